@@ -1,0 +1,97 @@
+#include "gles/shader.h"
+
+namespace engine::gles {
+namespace {
+
+constexpr const char* kVertex = R"(#version 100
+attribute vec2 aPosition;
+attribute vec2 aTexCoord;
+attribute vec4 aColor;
+uniform vec4 uTransform;
+varying vec2 vTexCoord;
+varying vec4 vColor;
+void main() {
+    gl_Position = vec4(aPosition * uTransform.xy + uTransform.zw, 0.0, 1.0);
+    vTexCoord = aTexCoord;
+    vColor = aColor;
+}
+)";
+
+constexpr const char* kFragment = R"(#version 100
+precision mediump float;
+uniform sampler2D uTexture;
+varying vec2 vTexCoord;
+varying vec4 vColor;
+void main() {
+    gl_FragColor = texture2D(uTexture, vTexCoord) * vColor;
+}
+)";
+
+std::string infoLog(GLuint object, bool isProgram) {
+    GLint length = 0;
+    if (isProgram)
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    if (length <= 1) return "no log";
+    std::string log(static_cast<std::size_t>(length), '\0');
+    if (isProgram)
+        glGetProgramInfoLog(object, length, nullptr, log.data());
+    else
+        glGetShaderInfoLog(object, length, nullptr, log.data());
+    while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
+    return log;
+}
+
+GLuint compile(GLenum type, const char* source, std::string* error) {
+    GLuint shader = glCreateShader(type);
+    if (shader == 0) {
+        *error = "cannot create a shader (is a GL context current?)";
+        return 0;
+    }
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        *error = infoLog(shader, false);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+bool buildQuadProgram(QuadProgram* out, std::string* error) {
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertex, error);
+    if (vs == 0) return false;
+    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragment, error);
+    if (fs == 0) {
+        glDeleteShader(vs);
+        return false;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glBindAttribLocation(program, kAttrPosition, "aPosition");
+    glBindAttribLocation(program, kAttrTexCoord, "aTexCoord");
+    glBindAttribLocation(program, kAttrColor, "aColor");
+    glLinkProgram(program);
+    // The program keeps what it needs once linked.
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        *error = infoLog(program, true);
+        glDeleteProgram(program);
+        return false;
+    }
+    out->program = program;
+    out->transform = glGetUniformLocation(program, "uTransform");
+    out->sampler = glGetUniformLocation(program, "uTexture");
+    return true;
+}
+
+}  // namespace engine::gles

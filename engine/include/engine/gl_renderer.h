@@ -1,0 +1,30 @@
+#pragma once
+// The OpenGL ES 2 back end of Renderer. It needs a current GL context for its whole life; the
+// host (a window, or HeadlessGl) makes that context and says which framebuffer frames go to.
+//
+// Pictures are premultiplied when they are uploaded, so the default blend (one,
+// one-minus-source-alpha) is right, and render targets hold premultiplied colour too.
+
+#include <memory>
+
+#include "engine/image.h"
+#include "engine/renderer.h"
+
+namespace engine {
+
+class GlRenderer : public Renderer {
+  public:
+    // Null, with one line on stderr, when the shader cannot be built (no usable context).
+    static std::unique_ptr<GlRenderer> create();
+
+    // Where beginFrame draws: a framebuffer object (0 for the window's) and its size in pixels.
+    // The design area is stretched onto it.
+    virtual void setFramebuffer(unsigned framebuffer, int width, int height) = 0;
+    // Gives a picture texture these pixels (straight alpha, top row first) instead of its
+    // file's. False for render targets and for an image that is empty or short of pixels.
+    virtual bool upload(Texture* texture, const Image& image) = 0;
+    // A render target's pixels, top row first, straight alpha; empty for anything else.
+    virtual Image readTarget(Texture* target) = 0;
+};
+
+}  // namespace engine
