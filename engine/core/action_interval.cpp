@@ -1,0 +1,185 @@
+#include <algorithm>
+#include <cmath>
+
+#include "actions_internal.h"
+#include "engine/node.h"
+#include "engine/sprite.h"
+
+namespace engine {
+namespace {
+
+// A timed change from the values at start to the end values, by progress t in [0, 1].
+class Tween : public Action {
+  public:
+    using Begin = std::function<void(Node*)>;
+    using Step = std::function<void(Node*, double)>;
+    Tween(double d, Begin begin, Step step)
+        : Action(d), begin_(std::move(begin)), step_(std::move(step)) {}
+    void start(Node* target) override {
+        Action::start(target);
+        begin_(target);
+    }
+    void apply(double e) override {
+        // Eased actions may overshoot past 1 and back.
+        const double t = duration_ > 0 ? e / duration_ : 1.0;
+        step_(target_, t);
+    }
+
+  private:
+    Begin begin_;
+    Step step_;
+};
+
+float lerp(float a, float b, double t) {
+    return static_cast<float>(a + (b - a) * t);
+}
+
+// Shared state of a tween lives in a small heap struct captured by both closures.
+template <class State>
+RefPtr<Action> tween(double d, std::function<void(Node*, State&)> begin,
+                     std::function<void(Node*, State&, double)> step) {
+    auto s = std::make_shared<State>();
+    return make<Tween>(
+        d, [s, begin](Node* n) { begin(n, *s); }, [s, step](Node* n, double t) { step(n, *s, t); });
+}
+
+struct From2 {
+    Vec2 from;
+};
+struct FromScale {
+    float sx, sy;
+};
+struct FromF {
+    float from;
+};
+struct FromO {
+    int from;
+};
+
+RefPtr<Action> fadeToInt(double d, int to) {
+    return tween<FromO>(
+        d, [](Node* n, FromO& s) { s.from = n->opacity(); },
+        [to](Node* n, FromO& s, double t) {
+            const double v = s.from + (to - s.from) * t;
+            n->setOpacity(
+                static_cast<std::uint8_t>(t == 1 ? to : std::clamp<long>(std::lround(v), 0, 255)));
+        });
+}
+
+}  // namespace
+
+namespace act {
+
+ActionPtr moveTo(double d, Vec2 p) {
+    return tween<From2>(
+        d, [](Node* n, From2& s) { s.from = n->position(); },
+        [p](Node* n, From2& s, double t) {
+            n->setPosition(t == 1 ? p : Vec2{lerp(s.from.x, p.x, t), lerp(s.from.y, p.y, t)});
+        });
+}
+
+ActionPtr moveBy(double d, Vec2 delta) {
+    return tween<From2>(
+        d, [](Node* n, From2& s) { s.from = n->position(); },
+        [delta](Node* n, From2& s, double t) {
+            n->setPosition({static_cast<float>(s.from.x + delta.x * t),
+                            static_cast<float>(s.from.y + delta.y * t)});
+        });
+}
+
+ActionPtr scaleTo(double d, float sx, float sy) {
+    return tween<FromScale>(
+        d,
+        [](Node* n, FromScale& s) {
+            s = {n->scaleX(), n->scaleY()};
+        },
+        [sx, sy](Node* n, FromScale& s, double t) {
+            if (t == 1)
+                n->setScale(sx, sy);
+            else
+                n->setScale(lerp(s.sx, sx, t), lerp(s.sy, sy, t));
+        });
+}
+
+ActionPtr scaleTo(double d, float s) {
+    return scaleTo(d, s, s);
+}
+
+ActionPtr rotateTo(double d, float degrees) {
+    return tween<FromF>(
+        d, [](Node* n, FromF& s) { s.from = n->rotation(); },
+        [degrees](Node* n, FromF& s, double t) {
+            // The shorter way round.
+            float diff = std::fmod(degrees - s.from, 360.0f);
+            if (diff > 180) diff -= 360;
+            if (diff < -180) diff += 360;
+            n->setRotation(t == 1 ? s.from + diff : lerp(s.from, s.from + diff, t));
+        });
+}
+
+ActionPtr rotateBy(double d, float degrees) {
+    return tween<FromF>(
+        d, [](Node* n, FromF& s) { s.from = n->rotation(); },
+        [degrees](Node* n, FromF& s, double t) {
+            n->setRotation(lerp(s.from, s.from + degrees, t));
+        });
+}
+
+ActionPtr fadeIn(double d) {
+    return fadeToInt(d, 255);
+}
+ActionPtr fadeOut(double d) {
+    return fadeToInt(d, 0);
+}
+ActionPtr fadeTo(double d, int opacity) {
+    return fadeToInt(d, std::clamp(opacity, 0, 255));
+}
+
+ActionPtr jumpBy(double d, Vec2 delta, float height, int jumps) {
+    return tween<From2>(
+        d, [](Node* n, From2& s) { s.from = n->position(); },
+        [delta, height, jumps](Node* n, From2& s, double t) {
+            const double frac = std::fmod(t * jumps, 1.0);
+            const double y = t == 1 ? 0 : height * 4 * frac * (1 - frac);
+            n->setPosition({static_cast<float>(s.from.x + delta.x * t),
+                            static_cast<float>(s.from.y + delta.y * t + y)});
+        });
+}
+
+ActionPtr jumpTo(double d, Vec2 p, float height, int jumps) {
+    return tween<From2>(
+        d, [](Node* n, From2& s) { s.from = n->position(); },
+        [p, height, jumps](Node* n, From2& s, double t) {
+            if (t == 1) {
+                n->setPosition(p);
+                return;
+            }
+            const double frac = std::fmod(t * jumps, 1.0);
+            const double y = height * 4 * frac * (1 - frac);
+            n->setPosition(
+                {lerp(s.from.x, p.x, t), static_cast<float>(lerp(s.from.y, p.y, t) + y)});
+        });
+}
+
+ActionPtr delay(double d) {
+    return make<Tween>(
+        d, [](Node*) {}, [](Node*, double) {});
+}
+
+ActionPtr animate(std::vector<std::string> pictures, double delay) {
+    const double d = delay * static_cast<double>(pictures.size());
+    auto last = std::make_shared<long>(-1);
+    return make<Tween>(
+        d, [last](Node*) { *last = -1; },
+        [pictures = std::move(pictures), last](Node* n, double t) {
+            if (pictures.empty()) return;
+            const long count = static_cast<long>(pictures.size());
+            long i = std::min(count - 1, static_cast<long>(t * static_cast<double>(count) + 1e-9));
+            if (i == *last) return;
+            *last = i;
+            if (auto* s = dynamic_cast<Sprite*>(n)) s->setPicture(pictures[static_cast<size_t>(i)]);
+        });
+}
+
+}  // namespace act
+}  // namespace engine

@@ -1,0 +1,256 @@
+#include <cmath>
+
+#include "actions_internal.h"
+#include "engine/node.h"
+#include "engine/sprite.h"
+
+namespace engine {
+
+// ---- base ----
+
+void Action::start(Node* target) {
+    target_ = target;
+    elapsed_ = 0;
+}
+
+bool Action::advance(double dt) {
+    elapsed_ += dt;
+    const double e = elapsed_ + kTimeEpsilon >= duration_ ? duration_ : elapsed_;
+    apply(e);
+    return e >= duration_;
+}
+
+bool Action::cancelled() const {
+    for (const Action* a = this; a; a = a->owner_)
+        if (a->cancelled_) return true;
+    return false;
+}
+
+namespace {
+
+// Fires once, when its turn comes.
+class Instant : public Action {
+  public:
+    explicit Instant(std::function<void(Node*)> fn) : Action(0), fn_(std::move(fn)) {}
+    void start(Node* target) override {
+        Action::start(target);
+        fired_ = false;
+    }
+    void apply(double) override {
+        if (fired_) return;
+        fired_ = true;
+        fn_(target_);
+    }
+
+  private:
+    std::function<void(Node*)> fn_;
+    bool fired_ = false;
+};
+
+}  // namespace
+
+// ---- composites ----
+
+Composite::Composite(double duration, std::vector<RefPtr<Action>> parts)
+    : Action(duration), parts_(std::move(parts)) {
+    for (auto& p : parts_) p->owner_ = this;
+}
+
+namespace {
+double sumDurations(const std::vector<RefPtr<Action>>& v) {
+    double d = 0;
+    for (auto& a : v) d += a->duration();
+    return d;
+}
+double maxDuration(const std::vector<RefPtr<Action>>& v) {
+    double d = 0;
+    for (auto& a : v) d = std::max(d, a->duration());
+    return d;
+}
+}  // namespace
+
+Sequence::Sequence(const std::vector<RefPtr<Action>>& steps)
+    : Composite(sumDurations(steps), steps) {
+    double t = 0;
+    for (auto& a : parts_) {
+        starts_.push_back(t);
+        t += a->duration();
+    }
+}
+
+void Sequence::start(Node* target) {
+    Action::start(target);
+    index_ = 0;
+    current_started_ = false;
+}
+
+void Sequence::apply(double e) {
+    const bool all = e >= duration_;
+    while (index_ < parts_.size()) {
+        Action& a = *parts_[index_];
+        if (!current_started_) {
+            a.start(target_);
+            current_started_ = true;
+        }
+        const double start = starts_[index_];
+        const double end = start + a.duration();
+        if (all || e + kTimeEpsilon >= end) {
+            a.apply(a.duration());
+            if (cancelled()) return;
+            ++index_;
+            current_started_ = false;
+            continue;
+        }
+        a.apply(std::max(0.0, e - start));
+        return;
+    }
+}
+
+Spawn::Spawn(const std::vector<RefPtr<Action>>& parts) : Composite(maxDuration(parts), parts) {}
+
+void Spawn::start(Node* target) {
+    Action::start(target);
+    finished_.assign(parts_.size(), 0);
+    for (auto& p : parts_) p->start(target);
+}
+
+void Spawn::apply(double e) {
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+        if (finished_[i]) continue;
+        Action& a = *parts_[i];
+        const bool done = e + kTimeEpsilon >= a.duration() || e >= duration_;
+        a.apply(done ? a.duration() : e);
+        if (done) finished_[i] = 1;
+        if (cancelled()) return;
+    }
+}
+
+Repeat::Repeat(const RefPtr<Action>& inner, long long times)
+    : Composite(times < 0 ? 0 : inner->duration() * static_cast<double>(times), {inner}),
+      times_(times) {}
+
+void Repeat::start(Node* target) {
+    Action::start(target);
+    completed_ = 0;
+    parts_[0]->start(target);
+}
+
+void Repeat::apply(double e) {
+    Action& inner = *parts_[0];
+    const double cycle = inner.duration();
+    const bool forever = times_ < 0;
+    if (cycle <= 0) {
+        // Zero-length cycles: a finite repeat runs them all, a forever one once per frame.
+        const long long n = forever ? 1 : times_ - completed_;
+        for (long long i = 0; i < n; ++i) {
+            inner.apply(0);
+            if (cancelled()) return;
+            inner.start(target_);
+        }
+        if (!forever) completed_ = times_;
+        return;
+    }
+    while ((forever || completed_ < times_) &&
+           e + kTimeEpsilon >= static_cast<double>(completed_ + 1) * cycle) {
+        inner.apply(cycle);
+        if (cancelled()) return;
+        ++completed_;
+        if (forever || completed_ < times_) inner.start(target_);
+    }
+    if (!forever && completed_ >= times_) return;
+    inner.apply(std::max(0.0, e - static_cast<double>(completed_) * cycle));
+}
+
+bool Repeat::advance(double dt) {
+    if (times_ >= 0) return Action::advance(dt);
+    elapsed_ += dt;
+    apply(elapsed_);
+    return false;
+}
+
+Ease::Ease(const RefPtr<Action>& inner, Curve curve, double param)
+    : Composite(inner->duration(), {inner}), curve_(curve), param_(param) {}
+
+void Ease::start(Node* target) {
+    Action::start(target);
+    parts_[0]->start(target);
+}
+
+void Ease::apply(double e) {
+    const double t = duration_ > 0 ? e / duration_ : 1.0;
+    parts_[0]->apply(t >= 1 ? duration_ : curve_(t, param_) * duration_);
+}
+
+namespace act {
+
+ActionPtr delay(double d);
+
+ActionPtr call(std::function<void()> fn) {
+    return make<Instant>([fn = std::move(fn)](Node*) { fn(); });
+}
+ActionPtr show() {
+    return make<Instant>([](Node* n) { n->setVisible(true); });
+}
+ActionPtr hide() {
+    return make<Instant>([](Node* n) { n->setVisible(false); });
+}
+ActionPtr place(Vec2 p) {
+    return make<Instant>([p](Node* n) { n->setPosition(p); });
+}
+ActionPtr removeSelf() {
+    return make<Instant>([](Node* n) { n->removeFromParent(true); });
+}
+ActionPtr sequence(std::vector<ActionPtr> steps) {
+    return make<Sequence>(std::move(steps));
+}
+ActionPtr spawn(std::vector<ActionPtr> together) {
+    return make<Spawn>(std::move(together));
+}
+ActionPtr repeat(ActionPtr a, long long times) {
+    return make<Repeat>(std::move(a), times < 0 ? 0 : times);
+}
+ActionPtr repeatForever(ActionPtr a) {
+    return make<Repeat>(std::move(a), -1);
+}
+
+double backIn(double t) {
+    const double s = 1.70158;
+    return t * t * ((s + 1) * t - s);
+}
+double backOut(double t) {
+    const double s = 1.70158;
+    t -= 1;
+    return t * t * ((s + 1) * t + s) + 1;
+}
+double backInOut(double t) {
+    const double s = 1.70158 * 1.525;
+    t *= 2;
+    if (t < 1) return (t * t * ((s + 1) * t - s)) / 2;
+    t -= 2;
+    return (t * t * ((s + 1) * t + s)) / 2 + 1;
+}
+double inOut(double t, double rate) {
+    t *= 2;
+    if (t < 1) return 0.5 * std::pow(t, rate);
+    return 1.0 - 0.5 * std::pow(2 - t, rate);
+}
+
+ActionPtr easeBackIn(ActionPtr a) {
+    return make<Ease>(
+        std::move(a), [](double t, double) { return backIn(t); }, 0);
+}
+ActionPtr easeBackOut(ActionPtr a) {
+    return make<Ease>(
+        std::move(a), [](double t, double) { return backOut(t); }, 0);
+}
+ActionPtr easeBackInOut(ActionPtr a) {
+    return make<Ease>(
+        std::move(a), [](double t, double) { return backInOut(t); }, 0);
+}
+ActionPtr easeInOut(ActionPtr a, float rate) {
+    return make<Ease>(
+        std::move(a), [](double t, double r) { return inOut(t, r); }, rate);
+}
+
+}  // namespace act
+}  // namespace engine

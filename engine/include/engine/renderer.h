@@ -1,0 +1,83 @@
+#pragma once
+// What the scene graph hands to a renderer. Back ends: OpenGL ES 2 (engine/graphics/gles)
+// and a null one that draws nothing. Coordinates are design units, origin bottom left.
+
+#include <cstdint>
+
+#include "engine/geometry.h"
+
+namespace engine {
+
+class Texture;
+
+// GL blend factors by their GL values.
+namespace blend {
+constexpr std::uint32_t kZero = 0;
+constexpr std::uint32_t kOne = 1;
+constexpr std::uint32_t kSrcAlpha = 0x0302;
+constexpr std::uint32_t kOneMinusSrcAlpha = 0x0303;
+}  // namespace blend
+
+struct BlendFunc {
+    std::uint32_t src = blend::kOne;  // textures are premultiplied
+    std::uint32_t dst = blend::kOneMinusSrcAlpha;
+    bool operator==(const BlendFunc&) const = default;
+};
+
+struct ColorMask {
+    bool r = true, g = true, b = true, a = true;
+    bool operator==(const ColorMask&) const = default;
+};
+
+// A textured quad: corners bottom-left, bottom-right, top-left, top-right.
+struct Quad {
+    Vec2 pos[4];
+    Vec2 uv[4];   // texture coordinates, v = 0 at the picture's top row
+    Color color;  // tint and opacity
+};
+
+class Renderer {
+  public:
+    virtual ~Renderer() = default;
+    // Begins a frame on the screen (or the screenshot target) sized in design units.
+    virtual void beginFrame(Size design, Color clear) = 0;
+    virtual void endFrame() = 0;
+    // `texture` may be null for an untextured quad.
+    virtual void drawQuad(Texture* texture, const Quad& quad, BlendFunc blend, ColorMask mask) = 0;
+    // Clip to a world rectangle; nested clips intersect.
+    virtual void pushClip(const Rect& world) = 0;
+    virtual void popClip() = 0;
+    // A full-screen colour over everything drawn so far (the fade transition).
+    virtual void drawOverlay(Color color) = 0;
+
+    // Render targets, drawn immediately: begin redirects drawing to the target's texture
+    // (its pixel space, origin bottom left) until end.
+    virtual void targetClear(Texture* target, Color color) = 0;
+    virtual void targetBegin(Texture* target) = 0;
+    virtual void targetEnd(Texture* target) = 0;
+    virtual void targetRelease(Texture* target) = 0;
+    // Pushes queued drawing to the GPU.
+    virtual void flush() = 0;
+
+    // Draw calls issued since beginFrame (for benchmarks).
+    virtual int drawCalls() const = 0;
+};
+
+// Draws nothing; used when no GL context exists.
+class NullRenderer : public Renderer {
+  public:
+    void beginFrame(Size, Color) override {}
+    void endFrame() override {}
+    void drawQuad(Texture*, const Quad&, BlendFunc, ColorMask) override {}
+    void pushClip(const Rect&) override {}
+    void popClip() override {}
+    void drawOverlay(Color) override {}
+    void targetClear(Texture*, Color) override {}
+    void targetBegin(Texture*) override {}
+    void targetEnd(Texture*) override {}
+    void targetRelease(Texture*) override {}
+    void flush() override {}
+    int drawCalls() const override { return 0; }
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+// Platform services the game asks for by name: the system message box, opening a URL and
+// the platform log.
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Trace;
+
+enum class LogPriority { Verbose = 2, Debug = 3, Info = 4, Warn = 5, Error = 6 };
+
+class System {
+public:
+    virtual ~System() = default;
+    virtual void messageBox(const std::string& title, const std::string& text) = 0;
+    // Opens a web address; only http and https are handed on.
+    virtual void openUrl(const std::string& url) = 0;
+    virtual void log(LogPriority priority, const std::string& tag, const std::string& text) = 0;
+};
+
+// Records everything to the trace; shows nothing.
+std::unique_ptr<System> makeHeadlessSystem(Trace* trace);
+// Desktop: SDL message box, xdg-open for URLs, log lines on stderr.
+std::unique_ptr<System> makeDesktopSystem(Trace* trace);
+
+}  // namespace engine

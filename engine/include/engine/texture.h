@@ -1,0 +1,65 @@
+#pragma once
+// Pictures by file name. A texture knows its size from the file's header; its pixels are
+// decoded the first time a renderer needs them.
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "engine/image.h"
+#include "engine/ref.h"
+
+namespace engine {
+
+class Texture : public Ref {
+  public:
+    // A picture file, size read from its header.
+    Texture(std::string name, std::string path, int width, int height);
+    // A render target's texture: pixels live with the renderer only.
+    Texture(std::string name, int width, int height);
+    ~Texture() override;
+
+    const std::string& name() const { return name_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool isRenderTarget() const { return path_.empty(); }
+    // Unique for the run; renderers key their GPU copies by it.
+    std::uint64_t id() const { return id_; }
+    // Decoded pixels (decoded once); empty for render targets or broken files.
+    const Image& pixels();
+
+  private:
+    std::string name_;
+    std::string path_;
+    int width_;
+    int height_;
+    std::uint64_t id_;
+    bool decoded_ = false;
+    Image pixels_;
+};
+
+class TextureCache {
+  public:
+    explicit TextureCache(std::string assetDir);
+    ~TextureCache();
+    // The picture, or null (with one warning line on stderr per file) when it is missing or
+    // broken.
+    RefPtr<Texture> get(const std::string& name);
+    // Drops textures nothing but the cache holds.
+    void purgeUnused();
+    std::size_t size() const { return cache_.size(); }
+    // Every file name ever asked for, found or not.
+    const std::set<std::string>& requested() const { return requested_; }
+    const std::set<std::string>& missing() const { return missing_; }
+    const std::string& assetDir() const { return dir_; }
+    std::string pathOf(const std::string& name) const;
+
+  private:
+    std::string dir_;
+    std::unordered_map<std::string, RefPtr<Texture>> cache_;
+    std::set<std::string> requested_;
+    std::set<std::string> missing_;
+};
+
+}  // namespace engine
