@@ -1,0 +1,179 @@
+#include <vector>
+
+#include "draw_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+const Rect kBox(200, 300, 200, 200);  // centre (300, 400)
+const Color kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
+const Color kBlack{0, 0, 0, 255}, kWhite{255, 255, 255, 255};
+
+TEST_F(DrawTest, QuadCentreShowsPictureTimesTintOverTheClearColour) {
+    struct Case {
+        const char* name;
+        bool textured;
+        Color picture, tint, clear, expected;
+    };
+    const std::vector<Case> cases = {
+        {"opaque picture", true, {200, 100, 50, 255}, kWhite, kBlack, {200, 100, 50, 255}},
+        {"tinted", true, kWhite, {0, 128, 255, 255}, kBlack, {0, 128, 255, 255}},
+        {"half opacity", true, kWhite, {255, 255, 255, 128}, kBlack, {128, 128, 128, 255}},
+        {"straight-alpha picture", true, {200, 100, 0, 128}, kWhite, kBlack, {100, 50, 0, 255}},
+        {"opacity 0",
+         true,
+         {200, 100, 50, 255},
+         {255, 255, 255, 0},
+         {20, 40, 60, 255},
+         {20, 40, 60, 255}},
+        {"untextured", false, {}, {10, 200, 30, 255}, kBlack, {10, 200, 30, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Texture> tex = c.textured ? solid(c.picture) : nullptr;
+        r->beginFrame(kDesign, c.clear);
+        r->drawQuad(tex.get(), quadOver(kBox, c.tint), {}, {});
+        r->endFrame();
+        const Image img = shot();
+        EXPECT_TRUE(near(pixelAt(img, 300, 400), c.expected));
+        EXPECT_TRUE(near(pixelAt(img, 100, 100), c.clear));
+    }
+}
+
+TEST_F(DrawTest, PictureTopRowIsDrawnAtTheQuadTop) {
+    Image img = solidImage(2, 2, kBlue);
+    for (int i = 0; i < 8; ++i) img.rgba[i] = i % 4 == 0 || i % 4 == 3 ? 255 : 0;  // top red
+    RefPtr<Texture> tex = picture(img);
+    r->beginFrame(kDesign, kBlack);
+    r->drawQuad(tex.get(), quadOver(kBox), {}, {});
+    r->endFrame();
+    const Image out = shot();
+    EXPECT_TRUE(near(pixelAt(out, 300, 480), kRed));
+    EXPECT_TRUE(near(pixelAt(out, 300, 320), kBlue));
+}
+
+TEST_F(DrawTest, LaterQuadsCoverEarlierOnes) {
+    RefPtr<Texture> red = solid(kRed), green = solid(kGreen);
+    r->beginFrame(kDesign, kBlack);
+    r->drawQuad(red.get(), quadOver(Rect(100, 100, 300, 300)), {}, {});
+    r->drawQuad(green.get(), quadOver(Rect(250, 250, 300, 300)), {}, {});
+    r->endFrame();
+    const Image img = shot();
+    EXPECT_TRUE(near(pixelAt(img, 150, 150), kRed));
+    EXPECT_TRUE(near(pixelAt(img, 300, 300), kGreen));
+    EXPECT_TRUE(near(pixelAt(img, 500, 500), kGreen));
+}
+
+TEST_F(DrawTest, RunsOfTheSameTextureBlendAndMaskShareADrawCall) {
+    RefPtr<Texture> a = solid(kRed), b = solid(kGreen);
+    const BlendFunc additive{blend::kOne, blend::kOne};
+    struct Step {
+        Texture* tex;
+        BlendFunc blend;
+        ColorMask mask;
+    };
+    // Runs: a a a | b b | a (additive) | a (no blue) | a a
+    const std::vector<Step> steps = {
+        {a.get(), {}, {}},
+        {a.get(), {}, {}},
+        {a.get(), {}, {}},
+        {b.get(), {}, {}},
+        {b.get(), {}, {}},
+        {a.get(), additive, {}},
+        {a.get(), {}, {true, true, false, true}},
+        {a.get(), {}, {}},
+        {a.get(), {}, {}},
+    };
+    r->beginFrame(kDesign, kBlack);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Rect box(float(i) * 80, 0, 70, 70);
+        r->drawQuad(steps[i].tex, quadOver(box), steps[i].blend, steps[i].mask);
+    }
+    r->endFrame();
+    EXPECT_EQ(r->drawCalls(), 5);
+    const Image img = shot();
+    EXPECT_TRUE(near(pixelAt(img, 35, 35), kRed));  // first of the first run
+    EXPECT_TRUE(near(pixelAt(img, 4 * 80 + 35, 35), kGreen));
+    EXPECT_TRUE(near(pixelAt(img, 8 * 80 + 35, 35), kRed));  // last of the last run
+
+    r->beginFrame(kDesign, kBlack);  // the count is per frame
+    EXPECT_EQ(r->drawCalls(), 0);
+    r->endFrame();
+}
+
+TEST_F(DrawTest, ClipsCutQuadsAndNestedClipsIntersect) {
+    const Rect wide(0, 400, 768, 100);  // row y = 450
+    auto drawnAt = [&](const Image& img, int x) { return pixelAt(img, x, 450) == kGreen; };
+    RefPtr<Texture> green = solid(kGreen);
+
+    r->beginFrame(kDesign, kBlack);
+    r->pushClip(Rect(0, 0, 400, 1024));
+    r->drawQuad(green.get(), quadOver(wide), {}, {});
+    r->endFrame();
+    Image img = shot();
+    EXPECT_TRUE(drawnAt(img, 390));
+    EXPECT_FALSE(drawnAt(img, 410));
+
+    r->beginFrame(kDesign, kBlack);
+    r->pushClip(Rect(0, 0, 400, 1024));
+    r->pushClip(Rect(300, 0, 468, 1024));
+    r->drawQuad(green.get(), quadOver(wide), {}, {});
+    r->popClip();
+    r->drawQuad(green.get(), quadOver(Rect(0, 0, 768, 100)), {}, {});  // row y = 50
+    r->popClip();
+    r->drawQuad(green.get(), quadOver(Rect(0, 900, 768, 100)), {}, {});  // row y = 950
+    r->endFrame();
+    img = shot();
+    EXPECT_FALSE(drawnAt(img, 290));
+    EXPECT_TRUE(drawnAt(img, 350));
+    EXPECT_FALSE(drawnAt(img, 410));
+    EXPECT_EQ(pixelAt(img, 100, 50), kGreen);  // back to the outer clip
+    EXPECT_NE(pixelAt(img, 500, 50), kGreen);
+    EXPECT_EQ(pixelAt(img, 700, 950), kGreen);  // no clip left
+}
+
+TEST_F(DrawTest, OverlayCoversEverythingDrawnEvenInsideAClip) {
+    RefPtr<Texture> red = solid(kRed);
+    r->beginFrame(kDesign, kWhite);
+    r->drawQuad(red.get(), quadOver(kBox), {}, {});
+    r->pushClip(Rect(0, 0, 10, 10));
+    r->drawOverlay({0, 0, 0, 128});
+    r->popClip();
+    r->endFrame();
+    const Image img = shot();
+    EXPECT_TRUE(near(pixelAt(img, 300, 400), {127, 0, 0, 255}));
+    EXPECT_TRUE(near(pixelAt(img, 700, 1000), {127, 127, 127, 255}));
+}
+
+TEST_F(DrawTest, DesignAreaAndClipsStretchOntoASmallerFramebuffer) {
+    open(384, 256);  // x halved, y quartered
+    RefPtr<Texture> green = solid(kGreen);
+    r->beginFrame(kDesign, kBlack);
+    r->drawQuad(green.get(), quadOver(Rect(100, 200, 200, 400)), {}, {});
+    r->pushClip(Rect(0, 0, 200, 1024));
+    r->drawQuad(green.get(), quadOver(Rect(0, 800, 768, 100)), {}, {});
+    r->popClip();
+    r->endFrame();
+    const Image img = shot();
+    ASSERT_EQ(img.width, 384);
+    ASSERT_EQ(img.height, 256);
+    // The quad covers pixels x 50..150, y 50..150.
+    EXPECT_EQ(pixelAt(img, 52, 52), kGreen);
+    EXPECT_EQ(pixelAt(img, 148, 148), kGreen);
+    EXPECT_NE(pixelAt(img, 152, 100), kGreen);
+    EXPECT_NE(pixelAt(img, 100, 152), kGreen);
+    // The clip ends at pixel x 100; the strip covers y 200..225.
+    EXPECT_EQ(pixelAt(img, 98, 212), kGreen);
+    EXPECT_NE(pixelAt(img, 102, 212), kGreen);
+}
+
+TEST_F(DrawTest, BrokenPictureDrawsNothing) {
+    auto broken = make<Texture>("broken.png", "/nonexistent/broken.png", 4, 4);
+    r->beginFrame(kDesign, kBlack);
+    r->drawQuad(broken.get(), quadOver(kBox), {}, {});
+    r->endFrame();
+    EXPECT_EQ(pixelAt(shot(), 300, 400), kBlack);
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -1,0 +1,97 @@
+#include <algorithm>
+#include <cmath>
+
+#include "draw_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+const Color kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
+const Color kBlack{0, 0, 0, 255};
+
+// White, opaque in the middle and fading to nothing at the rim, like the rubbing brush.
+Image softBrush(int size) {
+    Image img = solidImage(size, size, {255, 255, 255, 0});
+    const float c = (size - 1) / 2.f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float d = std::hypot(x - c, y - c) / c;
+            const float a = std::clamp(1.5f - 1.5f * d, 0.f, 1.f);  // full up to d = 1/3
+            img.rgba[(std::size_t(y) * size + x) * 4 + 3] = std::uint8_t(std::lround(a * 255));
+        }
+    }
+    return img;
+}
+
+TEST_F(DrawTest, BrushErasesTheCoverWhereStampedAndTheBackgroundShowsThrough) {
+    const Color cover{200, 30, 30, 255};
+    auto target = make<Texture>("cover", 768, 1024);
+    RefPtr<Texture> brush = picture(softBrush(64));
+    const Rect stamp(384 - 64, 512 - 64, 128, 128);  // radius 64 around (384, 512)
+    const BlendFunc erase{blend::kZero, blend::kOneMinusSrcAlpha};
+    const ColorMask alphaOnly{false, false, false, true};
+
+    // As the game does it: outside any frame, at once.
+    r->targetClear(target.get(), cover);
+    r->targetBegin(target.get());
+    r->drawQuad(brush.get(), quadOver(stamp), erase, alphaOnly);
+    r->targetEnd(target.get());
+
+    const Image cov = r->readTarget(target.get());
+    ASSERT_EQ(cov.width, 768);
+    ASSERT_EQ(cov.height, 1024);
+    EXPECT_LE(pixelAt(cov, 384, 512).a, 2);                  // rubbed through
+    const std::uint8_t rim = pixelAt(cov, 384 + 40, 512).a;  // soft edge: partly erased
+    EXPECT_GT(rim, 40);
+    EXPECT_LT(rim, 215);
+    EXPECT_TRUE(near(pixelAt(cov, 384 + 40, 512), {200, 30, 30, rim}));  // same colour
+    EXPECT_TRUE(near(pixelAt(cov, 100, 900), cover));                    // untouched
+    EXPECT_TRUE(near(pixelAt(cov, 384 + 70, 512), cover));
+
+    r->beginFrame(kDesign, kBlue);
+    r->drawQuad(target.get(), quadOver(Rect(0, 0, 768, 1024)), {}, {});
+    r->endFrame();
+    const Image img = shot();
+    EXPECT_TRUE(near(pixelAt(img, 384, 512), kBlue));
+    EXPECT_TRUE(near(pixelAt(img, 100, 900), cover));
+    // Where half the cover is left, half of each shows.
+    const Color mixed = pixelAt(img, 384 + 40, 512);
+    const int keep = rim;
+    EXPECT_TRUE(near(mixed,
+                     {std::uint8_t(200 * keep / 255), std::uint8_t(30 * keep / 255),
+                      std::uint8_t(30 * keep / 255 + 255 - keep), 255},
+                     3));
+}
+
+TEST_F(DrawTest, TargetDrawnMidFrameKeepsItsOrientationAndTheScreenDrawing) {
+    auto target = make<Texture>("canvas", 256, 128);
+    RefPtr<Texture> red = solid(kRed), green = solid(kGreen);
+
+    r->targetClear(target.get(), {0, 0, 0, 0});
+    r->beginFrame(kDesign, kBlack);
+    r->drawQuad(green.get(), quadOver(Rect(700, 0, 68, 68)), {}, {});  // queued, not yet drawn
+    r->targetBegin(target.get());
+    r->drawQuad(red.get(), quadOver(Rect(0, 0, 128, 64)), {}, {});  // the target's bottom left
+    r->targetEnd(target.get());
+    r->drawQuad(target.get(), quadOver(Rect(0, 512, 768, 512)), {}, {});
+    r->drawQuad(green.get(), quadOver(Rect(700, 100, 68, 68)), {}, {});
+    r->endFrame();
+
+    const Image canvas = r->readTarget(target.get());
+    EXPECT_EQ(pixelAt(canvas, 10, 10), kRed);
+    EXPECT_EQ(pixelAt(canvas, 200, 100).a, 0);
+
+    const Image img = shot();
+    EXPECT_TRUE(near(pixelAt(img, 100, 600), kRed));    // bottom left of the upper half
+    EXPECT_TRUE(near(pixelAt(img, 600, 950), kBlack));  // the target's clear part
+    EXPECT_TRUE(near(pixelAt(img, 730, 30), kGreen));   // before the target, on the screen
+    EXPECT_TRUE(near(pixelAt(img, 730, 130), kGreen));  // after it, in design units again
+    EXPECT_TRUE(near(pixelAt(img, 730, 300), kBlack));
+
+    // A released target comes back empty.
+    r->targetRelease(target.get());
+    EXPECT_EQ(pixelAt(r->readTarget(target.get()), 10, 10).a, 0);
+}
+
+}  // namespace
+}  // namespace engine::testing
