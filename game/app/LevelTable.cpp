@@ -1,0 +1,53 @@
+#include "app/LevelTable.h"
+
+#include <array>
+
+#include "levels/BareLevel.h"
+#include "levels/jewellery/JewelleryLevel.h"
+#include "menus/HelloWorld.h"
+#include "menus/LevelScreen.h"
+
+namespace {
+
+template <int Level>
+engine::RefPtr<engine::Scene> bare() {
+    return BareLevel::createScene(Level);
+}
+
+// clang-format off
+const std::array<LevelEntry, kLevelCount> kLevels{{
+    {1,  "ChatView",   &bare<1>,                2},
+    {2,  "Datting",    &bare<2>,                3},
+    {3,  "Engagement", &bare<3>,                4},
+    {4,  "CardView",   &bare<4>,                5},
+    {5,  "HandMehndi", &bare<5>,                6},
+    {6,  "Haldi",      &bare<6>,                7},
+    {7,  "SpaView",    &bare<7>,                8},
+    {8,  "SpaViewBoy", &bare<8>,                9},
+    {9,  "DressUpBoy", &bare<9>,                10},
+    {10, "MakeUp",     &bare<10>,               11},
+    {11, "DressUp",    &bare<11>,               12},
+    {12, "BajuBand",   &BajuBand::createScene,  13},
+    {13, "HandOrna",   &HandOrna::createScene,  14},
+    {14, "Mandap",     &bare<14>,               0},
+}};
+// clang-format on
+
+}  // namespace
+
+const LevelEntry* levelEntry(int level) {
+    if (level < 1 || level > kLevelCount) return nullptr;
+    return &kLevels[static_cast<std::size_t>(level - 1)];
+}
+
+engine::RefPtr<engine::Scene> buildLevelScene(int level) {
+    const LevelEntry* e = levelEntry(level);
+    return e ? e->build() : buildLevelMap();
+}
+
+engine::RefPtr<engine::Scene> buildLevelMap() {
+    return LevelScreen::createScene();
+}
+engine::RefPtr<engine::Scene> buildTitle() {
+    return HelloWorld::createScene();
+}

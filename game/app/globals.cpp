@@ -1,0 +1,37 @@
+#include "app/globals.h"
+
+#include <algorithm>
+
+#include "frame/SpriteHelper.h"
+
+std::int32_t LEVEL = 1;
+std::int32_t MUSIC = 1;
+std::int32_t MULTILANGNO = 6;
+std::int32_t HLDSCENENO = 1;
+bool IPhone5 = false;
+std::uint8_t LVLVIDCHK[25] = {};
+std::uint8_t VIDADBTNCHK[25 * 25 * 25] = {};
+std::int32_t BINDINO = 0, BLUSHNO = 0, EARRINGNO = 0, EYEBALLNO = 0, MASKARANO = 0, EYESHADENO = 0,
+             HAIRNO = 0, LIPNO = 0, NECKLESSNO = 0, NOSERINGNO = 0, TIKANO = 0;
+std::int32_t DRESSNO = 0;
+bool ISBANNERLOADED = false;
+bool ISFULLADLOADED = false;
+bool ISBANNERVISIBLE = false;
+bool ISREWARDLOADED = false;
+bool ISREWARDCOMP = false;
+SpriteHelper SH;
+
+void resetGlobalsForNewProcess() {
+    LEVEL = 1;
+    MUSIC = 1;
+    MULTILANGNO = 6;
+    HLDSCENENO = 1;
+    IPhone5 = false;
+    std::fill(std::begin(LVLVIDCHK), std::end(LVLVIDCHK), 0);
+    std::fill(std::begin(VIDADBTNCHK), std::end(VIDADBTNCHK), 0);
+    BINDINO = BLUSHNO = EARRINGNO = EYEBALLNO = MASKARANO = EYESHADENO = HAIRNO = LIPNO =
+        NECKLESSNO = NOSERINGNO = TIKANO = 0;
+    DRESSNO = 0;
+    ISBANNERLOADED = ISFULLADLOADED = ISBANNERVISIBLE = ISREWARDLOADED = ISREWARDCOMP = false;
+    SH.ClearIndication(nullptr);
+}

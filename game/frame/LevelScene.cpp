@@ -1,0 +1,219 @@
+#include "frame/LevelScene.h"
+
+#include "ads/CustomClass.h"
+#include "ads/FacebookAdHelper.h"
+#include "app/LevelTable.h"
+#include "app/globals.h"
+#include "engine/actions.h"
+#include "engine/engine.h"
+#include "frame/SpriteHelper.h"
+
+using namespace engine;
+
+namespace {
+constexpr Vec2 kFolded{65, 880};
+constexpr Vec2 kOpen[3] = {{165, 880}, {265, 880}, {365, 880}};  // level map, replay, sound
+}  // namespace
+
+LevelScene::LevelScene(std::string_view sceneClass) : values_(frameValues(sceneClass)) {}
+
+// ---- set-up ----
+
+bool LevelScene::frameSetUp() {
+    if (!Layer::init()) return false;
+    if (values_.level > 0) LEVEL = values_.level;
+    Director& d = Engine::current().director();
+    const Size vis = d.visibleSize();
+    sx = vis.width / 768;
+    sy = vis.height / 1024;
+    s = (sx + sy) / 2;
+
+    auto touch = TouchListener::create();
+    touch->swallow = true;
+    touch->onBegan = [this](const Touch& t) {
+        touchDown(toScene(t.location));
+        return true;
+    };
+    touch->onMoved = [this](const Touch& t) { touchMove(toScene(t.location)); };
+    touch->onEnded = [this](const Touch& t) { touchUp(toScene(t.location)); };
+    addTouchListener(touch);
+    auto keys = KeyListener::create();
+    keys->onKeyReleased = [this](int code) { keyUp(code); };
+    addKeyListener(keys);
+    return true;
+}
+
+void LevelScene::tallScreen(std::initializer_list<Node*> fullScreen, int tallOffset) {
+    if (!IPhone5) return;
+    setScaleY(0.8f);
+    for (Node* n : fullScreen)
+        if (n) n->setScaleY(1.3f);
+    offset = tallOffset;
+}
+
+void LevelScene::setsetting() {
+    const int z = values_.panelZ;
+    btnLevelMap = SH.GetSprite(this, 1, "UI_Level.png", kFolded, z);
+    btnSound = SH.GetSprite(this, 1, MUSIC == 1 ? "UI_Sound.png" : "UI_Mute.png", kFolded, z);
+    btnReplay = SH.GetSprite(this, 1, "UI_Replay.png", kFolded, z);
+    btnNext = SH.GetSprite(this, 1, "UI_NextLevel.png", values_.nextAtSetUp, z);
+    btnSettings = SH.GetSprite(this, 1, "UI_Setting.png", kFolded, z);
+}
+
+// ---- timers ----
+
+void LevelScene::SetTouch(float) {
+    panelLock_ = false;
+}
+void LevelScene::AllTouchSet(float) {
+    activityLock_ = false;
+}
+
+void LevelScene::lockPanel(float seconds) {
+    panelLock_ = true;
+    scheduleOnce([this](float dt) { SetTouch(dt); }, seconds, "SetTouch");
+}
+
+void LevelScene::lockActivity(float seconds) {
+    activityLock_ = true;
+    scheduleOnce([this](float dt) { AllTouchSet(dt); }, seconds, "AllTouchSet");
+}
+
+// ---- helpers ----
+
+unsigned LevelScene::sfx(const std::string& file) {
+    return Engine::current().audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+
+void LevelScene::press(Node* n, float end, float down) {
+    n->runAction(act::sequence({act::scaleTo(0.1, down), act::scaleTo(0.1, end)}));
+}
+
+void LevelScene::press(Node* n, float endX, float endY, float downFactor) {
+    n->runAction(act::sequence(
+        {act::scaleTo(0.1, endX * downFactor, endY * downFactor), act::scaleTo(0.1, endX, endY)}));
+}
+
+void LevelScene::interstitialStep() {
+    if (FacebookAdHelper::IsInterstitialLoaded())
+        FacebookAdHelper::ShowInterstitialAd();
+    else if (ISFULLADLOADED)
+        CustomClass::ShowAdmobFullScreen();
+}
+
+void LevelScene::nextArrival(float delay) {
+    btnNext->runAction(
+        act::sequence({act::delay(delay), act::place({700, 880}), act::call([next = btnNext] {
+                           next->runAction(act::repeatForever(
+                               act::sequence({act::scaleTo(0.1, 0.9f), act::scaleTo(0.1, 1.0f)})));
+                       })}));
+}
+
+// Every way out replaces the whole stack, so nothing paused stays alive underneath.
+void LevelScene::goToLevelMap(float fade) {
+    Engine::current().director().replaceAllScenes(buildLevelMap(), fade);
+}
+
+void LevelScene::leaveByNext() {
+    sfx("ButtonTapSFX.mp3");
+    interstitialStep();
+    press(btnNext);
+    panelLock_ = true;
+    if (values_.banner == BannerOnNext::Hide) banner::hide();
+    if (values_.banner == BannerOnNext::Show) banner::show();
+    if (values_.nextLevel == 0) {
+        LEVEL = 1;
+        goToLevelMap(0.5f);
+    } else {
+        Engine::current().director().replaceAllScenes(buildLevelScene(values_.nextLevel), 0.5f);
+    }
+}
+
+void LevelScene::nextTapped() {
+    leaveByNext();
+}
+
+void LevelScene::toggleSound() {
+    press(btnSound);
+    Audio& audio = Engine::current().audio();
+    if (MUSIC == 1) {
+        MUSIC = 0;
+        btnSound->setPicture("UI_Mute.png");
+        audio.setMusicVolume(0);
+        audio.setEffectsVolume(0);
+    } else {
+        MUSIC = 1;
+        btnSound->setPicture("UI_Sound.png");
+        audio.setMusicVolume(0.2f);
+        audio.setEffectsVolume(1.0f);
+    }
+    sfx("ButtonTapSFX.mp3");
+}
+
+// ---- touch ----
+
+bool LevelScene::runChain(Vec2 p) {
+    auto in = [p](Sprite* b) { return b && b->boundingBox().contains(p); };
+    if (in(btnSettings) && !panelLock_ && btnSettings->opacity() == 255) {
+        sfx("ButtonTapSFX.mp3");
+        press(btnSettings);
+        btnSettings->setOpacity(254);
+        lockPanel(0.5f);
+        Sprite* folded[3] = {btnLevelMap, btnReplay, btnSound};
+        for (int i = 0; i < 3; ++i)
+            folded[i]->runAction(
+                act::sequence({act::easeBackInOut(act::moveTo(0.5, kOpen[i])), act::fadeIn(0)}));
+        return true;
+    }
+    if (in(btnSettings) && !panelLock_ && btnSettings->opacity() == 254) {
+        sfx("ButtonTapSFX.mp3");
+        press(btnSettings);
+        btnSettings->setOpacity(255);
+        lockPanel(0.5f);
+        for (Sprite* b : {btnLevelMap, btnReplay, btnSound})
+            b->runAction(act::sequence(
+                {act::fadeTo(0, 254), act::easeBackInOut(act::moveTo(0.5, kFolded))}));
+        return true;
+    }
+    if (in(btnLevelMap) && !panelLock_ && btnLevelMap->opacity() == 255) {
+        sfx("ButtonTapSFX.mp3");
+        interstitialStep();
+        press(btnLevelMap, values_.levelMapPressEnd);
+        panelLock_ = true;
+        goToLevelMap(values_.levelMapFade);
+        return true;
+    }
+    if (in(btnReplay) && !panelLock_ && btnReplay->opacity() == 255) {
+        sfx("ButtonTapSFX.mp3");
+        press(btnReplay);
+        panelLock_ = true;
+        Engine::current().director().replaceAllScenes(buildLevelScene(values_.replayLevel), 1.0f);
+        return true;
+    }
+    if (in(btnNext) && !panelLock_ && btnNext->opacity() == 255) {
+        nextTapped();
+        return true;
+    }
+    if (in(btnSound) && !panelLock_ && btnSound->opacity() == 255) {
+        toggleSound();
+        return true;
+    }
+    return chainExtension(p);
+}
+
+void LevelScene::touchDown(Vec2 p) {
+    runChain(p);
+    afterChain(p);
+}
+
+void LevelScene::keyUp(int keyCode) {
+    if (keyCode != kKeyBack) return;
+    if (values_.interstitialBeforeStoppingSounds) {
+        interstitialStep();
+        Engine::current().audio().stopAllEffects();
+    } else {
+        Engine::current().audio().stopAllEffects();
+        interstitialStep();
+    }
+    goToLevelMap(0.5f);
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The frame every level scene is built on: the listeners, the tall-screen layout, the settings
+// panel with its five buttons, the two locks, the interstitial step, the back key, replay and
+// the Next button's arrival.
+//
+// A scene's init() calls the steps in its own order:
+//     if (!frameSetUp()) return false;      // layer set-up, LEVEL, scales, listeners
+//     ... background, content ...
+//     tallScreen({background});             // the 0.8 squeeze and the 1.3 stretch
+//     setsetting();                         // the five frame buttons
+// and adds touch tests by overriding chainExtension (reached only when no frame button took
+// the touch) and afterChain (run whatever the chain did).
+
+#include <initializer_list>
+#include <string>
+
+#include "engine/input.h"
+#include "engine/layer.h"
+#include "engine/sprite.h"
+#include "frame/FrameValues.h"
+
+class LevelScene : public engine::Layer {
+  public:
+    explicit LevelScene(std::string_view sceneClass);
+    std::string_view className() const override { return values_.sceneClass; }
+
+    bool panelLocked() const { return panelLock_; }
+    bool activityLocked() const { return activityLock_; }
+    const FrameValues& frame() const { return values_; }
+
+    // Builds a new scene holding a new layer of class T (the layer factory and the scene
+    // builder of every level class).
+    template <class T>
+    static engine::RefPtr<T> createLayer() {
+        engine::RefPtr<T> layer = engine::make<T>();
+        if (!layer->init()) return nullptr;
+        return layer;
+    }
+    template <class T>
+    static engine::RefPtr<engine::Scene> createSceneOf() {
+        engine::RefPtr<engine::Scene> scene = engine::Scene::create();
+        if (engine::RefPtr<T> layer = createLayer<T>()) scene->addChild(layer);
+        return scene;
+    }
+
+    // Frame timers' call-backs.
+    void SetTouch(float);
+    void AllTouchSet(float);
+
+  protected:
+    // ---- set-up steps ----
+    bool frameSetUp();
+    void tallScreen(std::initializer_list<engine::Node*> fullScreen, int offset = 120);
+    void setsetting();
+
+    // ---- touch handling (points in the scene's own space) ----
+    virtual void touchDown(engine::Vec2 p);
+    virtual void touchMove(engine::Vec2) {}
+    virtual void touchUp(engine::Vec2) {}
+    virtual void keyUp(int keyCode);
+    // The frame's buttons in their order, then chainExtension. True when one acted.
+    bool runChain(engine::Vec2 p);
+    virtual bool chainExtension(engine::Vec2) { return false; }
+    virtual void afterChain(engine::Vec2) {}
+    // Next was tapped (inside, panel lock clear, opacity 255). Leaves by default.
+    virtual void nextTapped();
+
+    // ---- frame operations ----
+    void interstitialStep();
+    void leaveByNext();
+    void goToLevelMap(float fade);
+    void lockPanel(float seconds);
+    void lockActivity(float seconds);
+    // Next button arrival: after `delay` it is placed at (700, 880) and pulses for good.
+    void nextArrival(float delay);
+    // Scale to `down` in 0.1 s, then to `end` in 0.1 s (both times the node's own scale).
+    static void press(engine::Node* n, float end = 1.0f, float down = 0.9f);
+    static void press(engine::Node* n, float endX, float endY, float downFactor);
+    static unsigned sfx(const std::string& file);
+    engine::Vec2 toScene(engine::Vec2 world) const { return convertToNodeSpace(world); }
+
+    float sx = 1, sy = 1, s = 1;
+    int offset = 0;
+    bool panelLock_ = false;
+    bool activityLock_ = false;
+    engine::Sprite* btnLevelMap = nullptr;
+    engine::Sprite* btnSound = nullptr;
+    engine::Sprite* btnReplay = nullptr;
+    engine::Sprite* btnNext = nullptr;
+    engine::Sprite* btnSettings = nullptr;
+
+  private:
+    void toggleSound();
+    const FrameValues& values_;
+};
