@@ -1,0 +1,165 @@
+// The file is read once, when the store is made, and written whole on every flush: to a
+// temporary file beside it, synced, then renamed over it, so that a crash or a full disk
+// leaves either the old file or the new one, never half of one.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/store.h"
+#include "engine/trace.h"
+#include "store_format.h"
+
+namespace engine {
+
+namespace {
+
+// Null when there is no file or it cannot be read as one.
+std::optional<std::string> readWhole(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            std::fprintf(stderr, "store: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
+        return std::nullopt;
+    }
+    std::string text;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    char buf[4096];
+    while (ok) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0)
+            ok = false;
+        else
+            text.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (!ok) {
+        std::fprintf(stderr, "store: %s is not a readable file\n", path.c_str());
+        return std::nullopt;
+    }
+    return text;
+}
+
+bool failed(const std::string& what, const std::string& path) {
+    std::fprintf(stderr, "store: cannot %s %s: %s\n", what.c_str(), path.c_str(),
+                 std::strerror(errno));
+    return false;
+}
+
+// The new file takes the old one's permissions; a first one is private to the player.
+mode_t modeFor(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+    return 0600;
+}
+
+bool writeAtomically(const std::string& path, const std::string& text) {
+    std::string temp = path + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return failed("create a file beside", path);
+    FILE* f = ::fdopen(fd, "w");
+    if (!f) {
+        const bool r = failed("write", temp);
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return r;
+    }
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 &&
+              ::fchmod(fd, modeFor(path)) == 0 && ::fsync(fd) == 0;
+    if (!ok) failed("write", temp);
+    if (std::fclose(f) != 0 && ok) ok = failed("write", temp);
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = failed("replace", path);
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The rename itself is made durable by syncing the folder that holds the entry.
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    const std::filesystem::path dir = parent.empty() ? std::filesystem::path(".") : parent;
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return failed("sync the folder of", path);
+    // EINVAL: a file system that cannot sync folders; the rename has been done all the same.
+    ok = ::fsync(dfd) == 0 || errno == EINVAL || failed("sync the folder of", path);
+    ::close(dfd);
+    return ok;
+}
+
+class FileStore final : public Store {
+  public:
+    FileStore(std::string path, Trace* trace) : path_(std::move(path)), trace_(trace) {
+        if (path_.empty()) return;
+        // No file or an unreadable one: a first run.
+        std::optional<std::string> text = readWhole(path_);
+        if (!text) return;
+        if (std::optional<StoreContents> c = parseStore(*text))
+            contents_ = std::move(*c);
+        else
+            std::fprintf(stderr, "store: %s is damaged; starting from empty\n", path_.c_str());
+    }
+
+    bool getBool(const std::string& key, bool fallback) override {
+        auto it = contents_.bools.find(key);
+        const bool v = it == contents_.bools.end() ? fallback : it->second;
+        record("get", key, v);
+        return v;
+    }
+
+    int getInt(const std::string& key, int fallback) override {
+        auto it = contents_.ints.find(key);
+        const int v = it == contents_.ints.end() ? fallback : it->second;
+        record("get", key, v);
+        return v;
+    }
+
+    void setBool(const std::string& key, bool value) override {
+        if (!accepted(key)) return;
+        contents_.bools[key] = value;
+        record("set", key, value);
+    }
+
+    void setInt(const std::string& key, int value) override {
+        if (!accepted(key)) return;
+        contents_.ints[key] = value;
+        record("set", key, value);
+    }
+
+    bool flush() override {
+        if (trace_) trace_->record("store", {{"op", "flush"}});
+        return path_.empty() || writeAtomically(path_, formatStore(contents_));
+    }
+
+  private:
+    bool accepted(const std::string& key) const {
+        if (isValidStoreKey(key)) return true;
+        std::fprintf(stderr,
+                     "store: key %s refused: keys must be non-empty, without spaces or "
+                     "control characters\n",
+                     printableKey(key).c_str());
+        return false;
+    }
+
+    template <typename T>
+    void record(const char* op, const std::string& key, T value) {
+        if (trace_) trace_->record("store", {{"op", op}, {"key", key}, {"value", value}});
+    }
+
+    std::string path_;
+    Trace* trace_;
+    StoreContents contents_;
+};
+
+}  // namespace
+
+std::unique_ptr<Store> makeFileStore(const std::string& path, Trace* trace) {
+    return std::make_unique<FileStore>(path, trace);
+}
+
+}  // namespace engine

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/store.h"
+#include "engine/trace.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+class StoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::path(::testing::TempDir()) /
+               ("velorine_store_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        path_ = dir_ / "settings.txt";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::unique_ptr<Store> open() { return makeFileStore(path_.string(), nullptr); }
+    // Every file in the folder but the store itself: leftovers of a flush.
+    std::vector<std::string> strays() const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir_))
+            if (e.path() != path_) out.push_back(e.path().filename().string());
+        return out;
+    }
+
+    fs::path dir_, path_;
+};
+
+TEST_F(StoreTest, ValuesSurviveAFlushAndReopenInTheDocumentedFormat) {
+    {
+        auto s = open();
+        s->setBool("FIRSTTIME", true);
+        s->setBool("OFF", false);
+        s->setInt("MULTILANGNO", 6);
+        s->setInt("LOW", INT_MIN);
+        s->setInt("HIGH", INT_MAX);
+        s->setInt("FIRSTTIME", -3);  // an int may share a bool's key
+        ASSERT_TRUE(s->flush());
+    }
+    EXPECT_EQ(readFile(path_),
+              "velorine-store 1\n"
+              "b FIRSTTIME 1\n"
+              "b OFF 0\n"
+              "i FIRSTTIME -3\n"
+              "i HIGH 2147483647\n"
+              "i LOW -2147483648\n"
+              "i MULTILANGNO 6\n");
+    auto s = open();
+    EXPECT_TRUE(s->getBool("FIRSTTIME", false));
+    EXPECT_FALSE(s->getBool("OFF", true));
+    EXPECT_EQ(s->getInt("MULTILANGNO", 0), 6);
+    EXPECT_EQ(s->getInt("LOW", 0), INT_MIN);
+    EXPECT_EQ(s->getInt("HIGH", 0), INT_MAX);
+    EXPECT_EQ(s->getInt("FIRSTTIME", 0), -3);
+    EXPECT_EQ(s->getInt("NOTTHERE", 42), 42);
+    EXPECT_TRUE(strays().empty());
+}
+
+TEST_F(StoreTest, AMissingFileReadsAsEmptyAndTheFirstFlushCreatesIt) {
+    auto s = open();
+    EXPECT_FALSE(s->getBool("FIRSTTIME", false));
+    EXPECT_EQ(s->getInt("MULTILANGNO", 0), 0);
+    EXPECT_FALSE(fs::exists(path_));
+    s->setBool("FIRSTTIME", true);
+    ASSERT_TRUE(s->flush());
+    EXPECT_TRUE(open()->getBool("FIRSTTIME", false));
+}
+
+TEST_F(StoreTest, ADamagedFileReadsAsEmptyAndIsReplacedByTheNextFlush) {
+    const char* damaged[] = {
+        "",
+        "b FIRSTTIME 1\n",                                   // no header
+        "velorine-store 2\nb FIRSTTIME 1\n",                 // a format this build does not know
+        "velorine-store 1\nb FIRSTTIME 1\ni MULTILANGNO 6",  // cut short mid-line
+        "velorine-store 1\nb FIRSTTIME 1\ni MULTILANG",
+        "velorine-store 1\nb FIRSTTIME 2\n",
+        "velorine-store 1\ni MULTILANGNO 6x\n",
+        "velorine-store 1\ni MULTILANGNO 99999999999\n",
+        "velorine-store 1\ni MULTILANGNO +6\n",
+        "velorine-store 1\nb FIRSTTIME  1\n",
+        "velorine-store 1\ns FIRSTTIME 1\n",
+        "velorine-store 1\nb FIRSTTIME 1\n\n",
+        "velorine-store 1\r\nb FIRSTTIME 1\r\n",
+        "\x89PNG\r\n\x1a\n\0\0\0",
+    };
+    for (const char* text : damaged) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(text)));
+        writeFile(path_, text);
+        auto s = open();
+        EXPECT_FALSE(s->getBool("FIRSTTIME", false));
+        EXPECT_EQ(s->getInt("MULTILANGNO", 0), 0);
+        s->setBool("FIRSTTIME", true);
+        ASSERT_TRUE(s->flush());
+        EXPECT_TRUE(open()->getBool("FIRSTTIME", false));
+    }
+}
+
+TEST_F(StoreTest, AFolderInPlaceOfTheFileReadsAsEmptyAndCannotBeFlushed) {
+    fs::create_directories(path_ / "inside");
+    auto s = open();
+    EXPECT_FALSE(s->getBool("FIRSTTIME", false));
+    s->setBool("FIRSTTIME", true);
+    EXPECT_FALSE(s->flush());
+    EXPECT_TRUE(fs::is_directory(path_ / "inside"));
+}
+
+TEST_F(StoreTest, AnUnfinishedTemporaryFileBesideTheStoreIsIgnored) {
+    {
+        auto s = open();
+        s->setInt("MULTILANGNO", 6);
+        ASSERT_TRUE(s->flush());
+    }
+    // What a flush cut off by a crash leaves behind.
+    writeFile(dir_ / "settings.txt.tmp-Ab12Cd", "velorine-store 1\ni MULTILANGNO 7");
+    auto s = open();
+    EXPECT_EQ(s->getInt("MULTILANGNO", 0), 6);
+    s->setInt("MULTILANGNO", 8);
+    ASSERT_TRUE(s->flush());
+    EXPECT_EQ(open()->getInt("MULTILANGNO", 0), 8);
+}
+
+TEST_F(StoreTest, AnUnwritablePathReportsFalse) {
+    writeFile(dir_ / "plainfile", "x");
+    const fs::path paths[] = {dir_ / "no" / "such" / "folder" / "settings.txt",
+                              dir_ / "plainfile" / "settings.txt"};
+    for (const fs::path& p : paths) {
+        SCOPED_TRACE(p);
+        auto s = makeFileStore(p.string(), nullptr);
+        s->setBool("FIRSTTIME", true);
+        EXPECT_FALSE(s->flush());
+        EXPECT_TRUE(s->getBool("FIRSTTIME", false));  // still held for this run
+    }
+}
+
+// A flush that runs out of room keeps the old file whole and leaves nothing behind.
+TEST_F(StoreTest, AFailedWriteLeavesTheOldFileAsItWas) {
+    {
+        auto s = open();
+        s->setInt("MULTILANGNO", 6);
+        ASSERT_TRUE(s->flush());
+    }
+    const std::string before = readFile(path_);
+    auto s = open();
+    for (int i = 0; i < 200; ++i) s->setInt("KEY" + std::to_string(i), i);
+
+    // A file-size limit makes the write fail the way a full disk does.
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 512;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool flushed = s->flush();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(flushed);
+    EXPECT_EQ(readFile(path_), before);
+    EXPECT_TRUE(strays().empty()) << strays().front();
+}
+
+// A process killed at any moment of its flushes leaves a whole file: the old one or the new.
+TEST_F(StoreTest, AKilledFlushLeavesTheOldOrTheNewFile) {
+    constexpr int kKeys = 300;
+    {
+        auto s = open();
+        for (int k = 0; k < kKeys; ++k) s->setInt("K" + std::to_string(k), 0);
+        ASSERT_TRUE(s->flush());
+    }
+    for (int round = 0; round < 20; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto s = open();
+            for (int v = 1;; ++v) {
+                for (int k = 0; k < kKeys; ++k) s->setInt("K" + std::to_string(k), v);
+                s->flush();
+            }
+        }
+        ::usleep(2000 + round * 700);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+
+        auto s = open();
+        const int v = s->getInt("K0", -1);
+        ASSERT_GE(v, 0) << "round " << round << ": the store was lost";
+        for (int k = 1; k < kKeys; ++k)
+            ASSERT_EQ(s->getInt("K" + std::to_string(k), -1), v) << "round " << round;
+    }
+}
+
+TEST_F(StoreTest, KeysThatCannotBeWrittenOnOneLineAreRefused) {
+    auto s = open();
+    const std::string bad[] = {"", "two words", "new\nline", "tab\tbed", std::string("nul\0", 4)};
+    for (const std::string& key : bad) {
+        SCOPED_TRACE(::testing::PrintToString(key));
+        ::testing::internal::CaptureStderr();
+        s->setBool(key, true);
+        s->setInt(key, 5);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("refused"), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << "one line per refusal";
+        EXPECT_FALSE(s->getBool(key, false));
+        EXPECT_EQ(s->getInt(key, 0), 0);
+    }
+    s->setBool("FIRSTTIME", true);
+    ASSERT_TRUE(s->flush());
+    EXPECT_EQ(readFile(path_), "velorine-store 1\nb FIRSTTIME 1\n");
+}
+
+TEST(Store, ReportsGetsSetsAndFlushesToTheTrace) {
+    struct Log : Trace {
+        std::vector<std::pair<std::string, std::vector<TraceField>>> events;
+        void record(std::string_view ev, std::vector<TraceField> f) override {
+            events.emplace_back(std::string(ev), std::move(f));
+        }
+    } log;
+    auto s = makeFileStore("", &log);  // in memory
+    s->getBool("FIRSTTIME", false);
+    s->setBool("FIRSTTIME", true);
+    s->setInt("MULTILANGNO", 6);
+    EXPECT_TRUE(s->flush());
+    EXPECT_EQ(s->getInt("MULTILANGNO", 0), 6);
+
+    using V = TraceValue;
+    const std::vector<std::vector<std::pair<std::string, V>>> want = {
+        {{"op", V("get")}, {"key", V("FIRSTTIME")}, {"value", V(false)}},
+        {{"op", V("set")}, {"key", V("FIRSTTIME")}, {"value", V(true)}},
+        {{"op", V("set")}, {"key", V("MULTILANGNO")}, {"value", V(std::int64_t{6})}},
+        {{"op", V("flush")}},
+        {{"op", V("get")}, {"key", V("MULTILANGNO")}, {"value", V(std::int64_t{6})}},
+    };
+    ASSERT_EQ(log.events.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(log.events[i].first, "store");
+        ASSERT_EQ(log.events[i].second.size(), want[i].size());
+        for (std::size_t j = 0; j < want[i].size(); ++j) {
+            EXPECT_EQ(log.events[i].second[j].name, want[i][j].first);
+            EXPECT_EQ(log.events[i].second[j].value, want[i][j].second);
+        }
+    }
+}
+
+}  // namespace
