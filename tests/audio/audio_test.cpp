@@ -213,8 +213,8 @@ TEST_F(SdlAudioTest, MusicPlaysAndKeepsPlayingSilentlyAtVolumeZero) {
     EXPECT_GT(loud.tailPeak(2048), 100);
 
     Heard muted = run([](Audio& a) {
+        a.setMusicVolume(0.0f);  // first, or the first buffer may be mixed loud
         a.playMusic("long.wav", true);
-        a.setMusicVolume(0.0f);
         sleepMs(200);
         EXPECT_EQ(Mix_PlayingMusic(), 1);
     });
