@@ -53,15 +53,16 @@ TEST_F(DrawTest, PictureTopRowIsDrawnAtTheQuadTop) {
 }
 
 TEST_F(DrawTest, LaterQuadsCoverEarlierOnes) {
-    RefPtr<Texture> red = solid(kRed), green = solid(kGreen);
+    RefPtr<Texture> red = solid(kRed), green = solid(kGreen), blue = solid(kBlue);
     r->beginFrame(kDesign, kBlack);
     r->drawQuad(red.get(), quadOver(Rect(100, 100, 300, 300)), {}, {});
     r->drawQuad(green.get(), quadOver(Rect(250, 250, 300, 300)), {}, {});
+    r->drawQuad(blue.get(), quadOver(Rect(500, 500, 100, 100), {255, 255, 255, 128}), {}, {});
     r->endFrame();
     const Image img = shot();
     EXPECT_TRUE(near(pixelAt(img, 150, 150), kRed));
     EXPECT_TRUE(near(pixelAt(img, 300, 300), kGreen));
-    EXPECT_TRUE(near(pixelAt(img, 500, 500), kGreen));
+    EXPECT_TRUE(near(pixelAt(img, 520, 520), {0, 127, 128, 255}));  // half over the green
 }
 
 TEST_F(DrawTest, RunsOfTheSameTextureBlendAndMaskShareADrawCall) {

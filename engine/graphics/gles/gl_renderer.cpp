@@ -32,6 +32,7 @@ struct GpuTexture {
     int width = 0;
     int height = 0;
     bool target = false;
+    bool opaque = false;  // every pixel has full alpha
     bool broken = false;  // the picture could not be decoded: its quads draw nothing
     WeakPtr<Texture> owner;
 };
@@ -110,7 +111,7 @@ class GlesRenderer final : public GlRenderer {
     void setMask(ColorMask mask);
     void clearTo(Color color);
     void flushBatch();
-    void addQuad(const BatchKey& key, const Quad& quad, bool flipV);
+    void addQuad(const BatchKey& key, const Quad& quad, bool flipV, bool opaque);
     GpuTexture* resolve(Texture* texture);
     GpuTexture* resolveTarget(Texture* target);
     void deleteGpu(GpuTexture& g);
@@ -127,11 +128,13 @@ class GlesRenderer final : public GlRenderer {
 
     BatchKey batchKey_;
     std::vector<Vertex> vertices_;
+    bool batchOpaque_ = true;  // every quad so far covers what is under it
     int drawCalls_ = 0;
 
     // GL state as last set, so batches only change what differs.
     GLuint boundTexture_ = 0;
     BlendFunc boundBlend_;
+    bool blending_ = true;
     ColorMask boundMask_;
 };
 
@@ -191,12 +194,14 @@ bool GlesRenderer::upload(Texture* texture, const Image& image) {
     g.height = image.height;
     g.broken = false;
     g.owner = WeakPtr<Texture>(texture);
+    g.opaque = true;
 
     std::vector<std::uint8_t> premultiplied(
         image.rgba.begin(), image.rgba.begin() + std::ptrdiff_t(image.width) * image.height * 4);
     for (std::size_t i = 0; i < premultiplied.size(); i += 4) {
         std::uint8_t* p = &premultiplied[i];
         if (p[3] == 255) continue;
+        g.opaque = false;
         for (int c = 0; c < 3; ++c) p[c] = scale255(p[c], p[3]);
     }
     glBindTexture(GL_TEXTURE_2D, g.texture);
@@ -248,6 +253,7 @@ void GlesRenderer::drawQuad(Texture* texture, const Quad& quad, BlendFunc blend,
     if (quad.color.a == 0 && transparentIsNoOp(blend)) return;
     BatchKey key{white_, blend, effectiveMask(blend, mask)};
     bool flipV = false;
+    bool opaque = quad.color.a == 255;
     if (texture) {
         // A target cannot be read while it is being drawn into.
         if (!targets_.empty() && targets_.back().target == texture) return;
@@ -256,15 +262,17 @@ void GlesRenderer::drawQuad(Texture* texture, const Quad& quad, BlendFunc blend,
         key.texture = g->texture;
         // Targets are drawn with y up, so their top row is the texture's last.
         flipV = g->target;
+        opaque = opaque && g->opaque;
     }
-    addQuad(key, quad, flipV);
+    addQuad(key, quad, flipV, opaque);
 }
 
-void GlesRenderer::addQuad(const BatchKey& key, const Quad& quad, bool flipV) {
+void GlesRenderer::addQuad(const BatchKey& key, const Quad& quad, bool flipV, bool opaque) {
     if (!(key == batchKey_) || vertices_.size() >= std::size_t(kMaxQuads) * 4) {
         flushBatch();
         batchKey_ = key;
     }
+    batchOpaque_ = batchOpaque_ && opaque;
     const Color c = quad.color;
     const std::uint8_t r = scale255(c.r, c.a), g = scale255(c.g, c.a), b = scale255(c.b, c.a);
     for (int i = 0; i < 4; ++i) {
@@ -299,7 +307,7 @@ void GlesRenderer::drawOverlay(Color color) {
     q.pos[2] = {0, d.design.height};
     q.pos[3] = {d.design.width, d.design.height};
     q.color = color;
-    addQuad({white_, BlendFunc{}, ColorMask{}}, q, false);
+    addQuad({white_, BlendFunc{}, ColorMask{}}, q, false, color.a == 255);
     flushBatch();
     applyScissor();
 }
@@ -373,6 +381,7 @@ void GlesRenderer::bindPipeline() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
+    blending_ = true;
     glBlendFunc(boundBlend_.src, boundBlend_.dst);
     glColorMask(boundMask_.r, boundMask_.g, boundMask_.b, boundMask_.a);
     glBindTexture(GL_TEXTURE_2D, boundTexture_);
@@ -423,7 +432,17 @@ void GlesRenderer::flushBatch() {
         glBindTexture(GL_TEXTURE_2D, batchKey_.texture);
         boundTexture_ = batchKey_.texture;
     }
-    if (!(batchKey_.blend == boundBlend_)) {
+    // Opaque quads under the usual blend just replace what is there, and reading the pixels
+    // back to blend is much of the software rasteriser's work (backgrounds are full screen).
+    const bool blended = !(batchOpaque_ && batchKey_.blend == BlendFunc{});
+    if (blended != blending_) {
+        if (blended)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+        blending_ = blended;
+    }
+    if (blended && !(batchKey_.blend == boundBlend_)) {
         glBlendFunc(batchKey_.blend.src, batchKey_.blend.dst);
         boundBlend_ = batchKey_.blend;
     }
@@ -434,6 +453,7 @@ void GlesRenderer::flushBatch() {
     glDrawElements(GL_TRIANGLES, GLsizei(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
     vertices_.clear();
+    batchOpaque_ = true;
 }
 
 GpuTexture* GlesRenderer::resolve(Texture* texture) {

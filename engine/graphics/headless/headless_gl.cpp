@@ -139,6 +139,10 @@ std::unique_ptr<GlRenderer> HeadlessGl::createRenderer() {
     return r;
 }
 
+void HeadlessGl::finish() {
+    if (egl_->makeCurrent()) glFinish();
+}
+
 Image HeadlessGl::readPixels() {
     if (!egl_->makeCurrent()) return {};
     GLint bound = 0;

@@ -24,6 +24,8 @@ class HeadlessGl {
     unsigned framebuffer() const { return fbo_; }
     // A renderer drawing into this context's framebuffer; destroy it before this object.
     std::unique_ptr<GlRenderer> createRenderer();
+    // Waits until everything drawn so far is on the framebuffer.
+    void finish();
     // What has been drawn, top row first. Waits for the drawing to finish.
     Image readPixels();
     // readPixels written as a PNG file; false when it cannot be written.
