@@ -12,17 +12,23 @@ class Trace;
 enum class LogPriority { Verbose = 2, Debug = 3, Info = 4, Warn = 5, Error = 6 };
 
 class System {
-public:
+  public:
     virtual ~System() = default;
     virtual void messageBox(const std::string& title, const std::string& text) = 0;
-    // Opens a web address; only http and https are handed on.
+    // Opens a web address; only http and https are handed on (see isWebUrl), anything else is
+    // refused with a warning on stderr.
     virtual void openUrl(const std::string& url) = 0;
     virtual void log(LogPriority priority, const std::string& tag, const std::string& text) = 0;
 };
 
-// Records everything to the trace; shows nothing.
+// An http or https address (scheme in any case) with a host, and without spaces or control
+// characters.
+bool isWebUrl(const std::string& url);
+
+// Records everything to the trace; shows nothing. Refused addresses are not recorded.
 std::unique_ptr<System> makeHeadlessSystem(Trace* trace);
-// Desktop: SDL message box, xdg-open for URLs, log lines on stderr.
+// Desktop: SDL message box (stderr without a display), xdg-open for URLs, log lines on
+// stderr ("D/main: text"). Reports to the trace too when given one.
 std::unique_ptr<System> makeDesktopSystem(Trace* trace);
 
 }  // namespace engine
