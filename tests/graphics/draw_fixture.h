@@ -32,6 +32,13 @@ inline Quad quadOver(const Rect& r, Color color = {}) {
     return q;
 }
 
+// A quad showing a render target's texture, which holds its bottom row first.
+inline Quad targetQuadOver(const Rect& r) {
+    Quad q = quadOver(r);
+    for (Vec2& uv : q.uv) uv.y = 1 - uv.y;
+    return q;
+}
+
 // Pixel (x, y) with y up from the bottom row, as the design space counts.
 inline Color pixelAt(const Image& img, int x, int y) {
     const std::size_t i = (std::size_t(img.height - 1 - y) * img.width + x) * 4;

@@ -49,7 +49,7 @@ TEST_F(DrawTest, BrushErasesTheCoverWhereStampedAndTheBackgroundShowsThrough) {
     EXPECT_TRUE(near(pixelAt(cov, 384 + 70, 512), cover));
 
     r->beginFrame(kDesign, kBlue);
-    r->drawQuad(target.get(), quadOver(Rect(0, 0, 768, 1024)), {}, {});
+    r->drawQuad(target.get(), targetQuadOver(Rect(0, 0, 768, 1024)), {}, {});
     r->endFrame();
     const Image img = shot();
     EXPECT_TRUE(near(pixelAt(img, 384, 512), kBlue));
@@ -73,7 +73,7 @@ TEST_F(DrawTest, TargetDrawnMidFrameKeepsItsOrientationAndTheScreenDrawing) {
     r->targetBegin(target.get());
     r->drawQuad(red.get(), quadOver(Rect(0, 0, 128, 64)), {}, {});  // the target's bottom left
     r->targetEnd(target.get());
-    r->drawQuad(target.get(), quadOver(Rect(0, 512, 768, 512)), {}, {});
+    r->drawQuad(target.get(), targetQuadOver(Rect(0, 512, 768, 512)), {}, {});
     r->drawQuad(green.get(), quadOver(Rect(700, 100, 68, 68)), {}, {});
     r->endFrame();
 

@@ -111,7 +111,7 @@ class GlesRenderer final : public GlRenderer {
     void setMask(ColorMask mask);
     void clearTo(Color color);
     void flushBatch();
-    void addQuad(const BatchKey& key, const Quad& quad, bool flipV, bool opaque);
+    void addQuad(const BatchKey& key, const Quad& quad, bool opaque);
     GpuTexture* resolve(Texture* texture);
     GpuTexture* resolveTarget(Texture* target);
     void deleteGpu(GpuTexture& g);
@@ -252,7 +252,6 @@ void GlesRenderer::endFrame() {
 void GlesRenderer::drawQuad(Texture* texture, const Quad& quad, BlendFunc blend, ColorMask mask) {
     if (quad.color.a == 0 && transparentIsNoOp(blend)) return;
     BatchKey key{white_, blend, effectiveMask(blend, mask)};
-    bool flipV = false;
     bool opaque = quad.color.a == 255;
     if (texture) {
         // A target cannot be read while it is being drawn into.
@@ -260,14 +259,12 @@ void GlesRenderer::drawQuad(Texture* texture, const Quad& quad, BlendFunc blend,
         GpuTexture* g = resolve(texture);
         if (!g || g->broken) return;
         key.texture = g->texture;
-        // Targets are drawn with y up, so their top row is the texture's last.
-        flipV = g->target;
         opaque = opaque && g->opaque;
     }
-    addQuad(key, quad, flipV, opaque);
+    addQuad(key, quad, opaque);
 }
 
-void GlesRenderer::addQuad(const BatchKey& key, const Quad& quad, bool flipV, bool opaque) {
+void GlesRenderer::addQuad(const BatchKey& key, const Quad& quad, bool opaque) {
     if (!(key == batchKey_) || vertices_.size() >= std::size_t(kMaxQuads) * 4) {
         flushBatch();
         batchKey_ = key;
@@ -276,8 +273,8 @@ void GlesRenderer::addQuad(const BatchKey& key, const Quad& quad, bool flipV, bo
     const Color c = quad.color;
     const std::uint8_t r = scale255(c.r, c.a), g = scale255(c.g, c.a), b = scale255(c.b, c.a);
     for (int i = 0; i < 4; ++i) {
-        const float v = flipV ? 1.f - quad.uv[i].y : quad.uv[i].y;
-        vertices_.push_back({quad.pos[i].x, quad.pos[i].y, quad.uv[i].x, v, r, g, b, c.a});
+        vertices_.push_back(
+            {quad.pos[i].x, quad.pos[i].y, quad.uv[i].x, quad.uv[i].y, r, g, b, c.a});
     }
 }
 
@@ -307,7 +304,7 @@ void GlesRenderer::drawOverlay(Color color) {
     q.pos[2] = {0, d.design.height};
     q.pos[3] = {d.design.width, d.design.height};
     q.color = color;
-    addQuad({white_, BlendFunc{}, ColorMask{}}, q, false, color.a == 255);
+    addQuad({white_, BlendFunc{}, ColorMask{}}, q, color.a == 255);
     flushBatch();
     applyScissor();
 }

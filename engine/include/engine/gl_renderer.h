@@ -4,6 +4,8 @@
 //
 // Pictures are premultiplied when they are uploaded, so the default blend (one,
 // one-minus-source-alpha) is right, and render targets hold premultiplied colour too.
+// Pictures are stored top row first (v = 0 is their top); render targets bottom row first, as
+// they are drawn (v = 0 is their bottom), so whoever draws a target's texture flips v.
 
 #include <memory>
 
