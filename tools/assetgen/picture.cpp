@@ -99,7 +99,7 @@ void drawBrush(Canvas& c) {
     for (int y = 0; y < c.height(); ++y) {
         for (int x = 0; x < c.width(); ++x) {
             double t = std::hypot(x + 0.5 - cx, y + 0.5 - cy) / radius;
-            double a = t <= 0.5 ? 1.0 : t >= 1 ? 0.0 : 1.0 - (t - 0.5) / 0.5;
+            double a = t <= 0.5 ? 1.0 : t >= 0.95 ? 0.0 : 1.0 - (t - 0.5) / 0.45;
             a = a * a * (3 - 2 * a);  // smoothstep
             c.set(x, y, {255, 255, 255, static_cast<std::uint8_t>(std::lround(a * 255))});
         }
@@ -112,7 +112,7 @@ void drawParticleDot(Canvas& c) {
     for (int y = 0; y < c.height(); ++y) {
         for (int x = 0; x < c.width(); ++x) {
             double t = std::min(1.0, std::hypot(x + 0.5 - cx, y + 0.5 - cy) / radius);
-            double a = (1 - t) * (1 - t);
+            double a = t < 0.15 ? 1.0 : (1 - t) * (1 - t) / (0.85 * 0.85);
             c.set(x, y, {255, 255, 255, static_cast<std::uint8_t>(std::lround(a * 255))});
         }
     }
