@@ -204,7 +204,7 @@ TEST_F(SdlAudioTest, StoppingOneEffectLeavesTheOthersPlaying) {
     EXPECT_GT(h.peak(n - tail, n, 1), 1000);
 }
 
-TEST_F(SdlAudioTest, MusicPlaysAndKeepsPlayingSilentlyAtVolumeZero) {
+TEST_F(SdlAudioTest, MusicPlaysKeepsPlayingSilentlyAtVolumeZeroAndStopsForABadFile) {
     Heard loud = run([](Audio& a) {
         a.playMusic("long.wav", true);
         a.setMusicVolume(0.2f);
@@ -219,6 +219,14 @@ TEST_F(SdlAudioTest, MusicPlaysAndKeepsPlayingSilentlyAtVolumeZero) {
         EXPECT_EQ(Mix_PlayingMusic(), 1);
     });
     EXPECT_EQ(muted.peak(), 0);
+
+    std::ofstream(dir_ / "junk.mp3") << "not a sound";
+    Heard none = run([](Audio& a) {
+        a.playMusic("long.wav", true);
+        a.playMusic("junk.mp3", true);  // replaces the music with nothing
+        sleepMs(200);
+    });
+    EXPECT_EQ(none.tailPeak(2048), 0);
 }
 
 TEST_F(SdlAudioTest, IdsAreDistinctAndReportedLikeTheRecordingOnes) {

@@ -131,9 +131,11 @@ class SdlAudio final : public Audio {
         auto it = chunks_.find(file);
         if (it == chunks_.end()) {
             ChunkPtr chunk;
+            // Closed here: SDL_mixer leaks it when the data is not a sound it knows.
             if (SDL_RWops* in = open(file)) {
-                chunk.reset(Mix_LoadWAV_RW(in, 1));
+                chunk.reset(Mix_LoadWAV_RW(in, 0));
                 if (!chunk) warnOnce(file, Mix_GetError());
+                SDL_RWclose(in);
             }
             it = chunks_.emplace(file, std::move(chunk)).first;
         }
