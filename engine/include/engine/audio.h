@@ -10,7 +10,7 @@ namespace engine {
 class Trace;
 
 class Audio {
-public:
+  public:
     virtual ~Audio() = default;
 
     // Starts the background-music channel on a file (replacing what was playing).
@@ -30,8 +30,14 @@ public:
 };
 
 // Back-end factories. `assetDir` is where file names are looked up; `trace` may be null.
+// Both report `sfx` and `music` events to the trace, and both hand out an id for every play,
+// a missing or unreadable file included (stopping it then does nothing).
+//
+// The recording back end opens no file, so its log is the same with or without the asset.
 std::unique_ptr<Audio> makeRecordingAudio(const std::string& assetDir, Trace* trace);
-// Falls back to null when SDL audio cannot be opened.
+// Falls back to null when SDL audio cannot be opened. Plays MP3 and WAV; pitch is not applied
+// (every effect plays at its own pitch); pan and gain are. One at a time per process: SDL_mixer
+// has a single output.
 std::unique_ptr<Audio> makeSdlAudio(const std::string& assetDir, Trace* trace);
 
 }  // namespace engine
