@@ -140,11 +140,11 @@ void drawRingCard(Canvas& c, const std::string& name, Rgba base, int digit, Text
     c.fill(base);
     c.border(kOutline, shade(base, 0.6));
     double side = std::min(c.width(), c.height());
-    double cx = c.width() / 2.0, cy = c.height() * 0.43;
+    double cx = c.width() / 2.0, cy = c.height() * 0.45;
     Rgba white{255, 255, 255, 255};
-    c.ring(cx, cy, side * 0.38, side * 0.31, white);
-    c.disc(cx, cy - side * 0.38, side * 0.07, white);  // the stone
-    int markHeight = static_cast<int>(side * 0.44);
+    c.ring(cx, cy, side * 0.34, side * 0.27, white);
+    c.disc(cx, cy - side * 0.34, side * 0.06, white);  // the stone
+    int markHeight = static_cast<int>(side * 0.40);
     Box mark{0, static_cast<int>(cy - markHeight / 2.0), c.width(), markHeight};
     text.writeFitted(c, std::to_string(digit), mark, markHeight, textColorOn(base));
     cardName(c, name, text, textColorOn(base));

@@ -76,24 +76,33 @@ void TextWriter::drawLine(Canvas& canvas, std::string_view text, int px, int lef
     }
 }
 
-double TextWriter::fitPx(const std::vector<std::string_view>& lines, Box box, int maxPx, int* px) {
+TextWriter::Fit TextWriter::fit(const std::vector<std::string_view>& lines, Box box, int maxPx) {
+    Fit f;
+    f.lines = lines;
     int byHeight =
         static_cast<int>(box.height / (kLineSpacing * static_cast<double>(lines.size())));
-    *px = std::max(kMinPx, std::min(maxPx, byHeight));
+    f.px = std::max(kMinPx, std::min(maxPx, byHeight));
     // Widths grow nearly linearly with the size: estimate, then step down to an exact fit.
     constexpr int kProbePx = 100;
     int widest = 0;
     for (std::string_view l : lines) widest = std::max(widest, lineWidth(l, kProbePx));
-    if (widest > 0) *px = std::max(kMinPx, std::min(*px, box.width * kProbePx / widest + 1));
-    int w = 0;
+    if (widest > 0) f.px = std::max(kMinPx, std::min(f.px, box.width * kProbePx / widest + 1));
     for (;;) {
-        w = 0;
-        for (std::string_view l : lines) w = std::max(w, lineWidth(l, *px));
-        if (w <= box.width || *px == kMinPx) break;
-        --*px;
+        f.widest = 0;
+        for (std::string_view l : lines) f.widest = std::max(f.widest, lineWidth(l, f.px));
+        if (f.widest <= box.width || f.px == kMinPx) break;
+        --f.px;
     }
     // A layout that overflows even at the smallest size scores what it would need to fit.
-    return w <= box.width ? *px : *px * static_cast<double>(box.width) / w;
+    f.score = f.widest <= box.width ? f.px : f.px * static_cast<double>(box.width) / f.widest;
+    return f;
+}
+
+// Larger text first; then fewer lines; then the more even break.
+bool TextWriter::Fit::betterThan(const Fit& o) const {
+    if (score != o.score) return score > o.score;
+    if (lines.size() != o.lines.size()) return lines.size() < o.lines.size();
+    return widest < o.widest;
 }
 
 int TextWriter::writeFitted(Canvas& canvas, std::string_view text, Box box, int maxPx, Rgba color) {
@@ -108,29 +117,23 @@ int TextWriter::writeFitted(Canvas& canvas, std::string_view text, Box box, int 
             (!std::isdigit(a) && std::isdigit(b)))
             breaks.push_back(i);
     }
-    std::vector<std::string_view> best = {text};
-    int bestPx = 0;
-    double bestScore = fitPx(best, box, maxPx, &bestPx);
-    auto consider = [&](std::vector<std::string_view> lines) {
-        int px = 0;
-        double score = fitPx(lines, box, maxPx, &px);
-        if (score > bestScore) {  // ties keep the earlier, simpler layout
-            best = std::move(lines);
-            bestPx = px;
-            bestScore = score;
-        }
+    Fit best = fit({text}, box, maxPx);
+    auto consider = [&](const std::vector<std::string_view>& lines) {
+        Fit f = fit(lines, box, maxPx);
+        if (f.betterThan(best)) best = std::move(f);
     };
     for (size_t i : breaks) consider({text.substr(0, i), text.substr(i)});
     // Three lines only where two still read too small (the tiniest items).
     constexpr int kSmallPx = 10;
-    if (bestScore < kSmallPx) {
+    if (best.score < kSmallPx) {
         for (size_t i = 0; i < breaks.size(); ++i)
             for (size_t j = i + 1; j < breaks.size(); ++j)
                 consider({text.substr(0, breaks[i]), text.substr(breaks[i], breaks[j] - breaks[i]),
                           text.substr(breaks[j])});
     }
 
-    const std::vector<std::string_view>& lines = best;
+    const std::vector<std::string_view>& lines = best.lines;
+    const int bestPx = best.px;
     font_->setPx(bestPx);
     const FT_Size_Metrics& m = font_->face->size->metrics;
     int ascender = static_cast<int>(m.ascender / 64);

@@ -34,9 +34,15 @@ class TextWriter {
     int lineWidth(std::string_view text, int px);
     void drawLine(Canvas& canvas, std::string_view text, int px, int left, int baseline,
                   Rgba color);
-    // Picks the size for `lines` in `box`; returns the layout's score (the size, or less when
-    // even the smallest size overflows).
-    double fitPx(const std::vector<std::string_view>& lines, Box box, int maxPx, int* px);
+    // A layout of the name: its lines, the size that fits and how well it reads.
+    struct Fit {
+        std::vector<std::string_view> lines;
+        int px = 0;
+        int widest = 0;    // widest line at px
+        double score = 0;  // px, or less when even the smallest size overflows
+        bool betterThan(const Fit& other) const;
+    };
+    Fit fit(const std::vector<std::string_view>& lines, Box box, int maxPx);
 
     std::unique_ptr<Font> font_;
 };
