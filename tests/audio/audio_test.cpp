@@ -247,6 +247,31 @@ TEST_F(SdlAudioTest, IdsAreDistinctAndReportedLikeTheRecordingOnes) {
     EXPECT_EQ(std::get<std::int64_t>(*log_.events[1].field("id")), ids[1]);
 }
 
+// The game's own sounds: MP3s from the placeholder pack the build generates.
+TEST_F(SdlAudioTest, ThePacksMp3EffectsAndMusicAreHeard) {
+    const char* pack = std::getenv("VELORINE_ASSETS");
+    if (!pack || !fs::exists(fs::path(pack) / "PSnd1.mp3"))
+        GTEST_SKIP() << "no placeholder pack (VELORINE_ASSETS)";
+    for (const bool music : {false, true}) {
+        SCOPED_TRACE(music ? "BGMUSIC.mp3" : "PSnd1.mp3");
+        std::unique_ptr<Audio> audio = makeSdlAudio(pack, nullptr);
+        ASSERT_NE(audio, nullptr);
+        if (music)
+            audio->playMusic("BGMUSIC.mp3", true);
+        else
+            audio->playEffect("PSnd1.mp3");
+        sleepMs(400);
+        audio.reset();
+        std::ifstream in(dir_ / "out.raw", std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+        std::vector<std::int16_t> samples(bytes.size() / 2);
+        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+        int peak = 0;
+        for (std::int16_t v : samples) peak = std::max(peak, std::abs(int(v)));
+        EXPECT_GT(peak, 1000);
+    }
+}
+
 TEST(RecordingAudio, ReportsEveryRequestWithItsFields) {
     Log log;
     std::unique_ptr<Audio> a = makeRecordingAudio("/no/assets", &log);
