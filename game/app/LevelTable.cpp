@@ -3,6 +3,8 @@
 #include <array>
 
 #include "levels/BareLevel.h"
+#include "levels/courtship/ChatView.h"
+#include "levels/courtship/Engagement.h"
 #include "levels/jewellery/JewelleryLevel.h"
 #include "menus/HelloWorld.h"
 #include "menus/LevelScreen.h"
@@ -16,9 +18,9 @@ engine::RefPtr<engine::Scene> bare() {
 
 // clang-format off
 const std::array<LevelEntry, kLevelCount> kLevels{{
-    {1,  "ChatView",   &bare<1>,                2},
+    {1,  "ChatView",   &ChatView::createScene,  2},
     {2,  "Datting",    &bare<2>,                3},
-    {3,  "Engagement", &bare<3>,                4},
+    {3,  "Engagement", &Engagement::createScene, 4},
     {4,  "CardView",   &bare<4>,                5},
     {5,  "HandMehndi", &bare<5>,                6},
     {6,  "Haldi",      &bare<6>,                7},
