@@ -1,16 +1,36 @@
 #pragma once
-// The title screen.
+// The title screen: the couple, the title, Play, the two store links and the sound switch,
+// with the banner kept on screen.
 
 #include "engine/layer.h"
 #include "engine/sprite.h"
 
 class HelloWorld : public engine::Layer {
   public:
+    // Opacity states.
+    static constexpr int kReady = 255;
+    static constexpr int kPlayPressed = 254;
+    static constexpr int kTitleJumping = 250;
+
     static engine::RefPtr<engine::Scene> createScene();
     static engine::RefPtr<HelloWorld> create();
     std::string_view className() const override { return "HelloWorld"; }
     bool init() override;
 
+    int offset() const { return offset_; }
+
   private:
+    bool onTouchBegan(engine::Vec2 world);
+    void onKeyReleased(int keyCode);
+    void toggleSound();
+
+    int offset_ = 0;
+    engine::Sprite* background_ = nullptr;
+    engine::Sprite* couple_ = nullptr;
+    engine::Sprite* title_ = nullptr;
+    engine::Sprite* titleText_ = nullptr;
     engine::Sprite* play_ = nullptr;
+    engine::Sprite* more_ = nullptr;
+    engine::Sprite* rate_ = nullptr;
+    engine::Sprite* sound_ = nullptr;
 };
