@@ -67,6 +67,23 @@ TEST(Title, PlayWaitsForItsSpinAndOpensTheLevelMapOnce) {
     EXPECT_DOUBLE_EQ(*g.events("scene").back().num("fade"), 1.0);
 }
 
+TEST(Title, TallLayoutAndTheCoupleBlinks) {
+    Game g;
+    HelloWorld* title = g.layer<HelloWorld>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_FLOAT_EQ(title->scaleY(), 0.8f);
+    EXPECT_FLOAT_EQ(g.find("MSBG.png")->scaleY(), 1.3f);
+    EXPECT_EQ(title->offset(), 130);
+    Sprite* couple = g.find("MSChar1.png");
+    EXPECT_EQ(couple->position(), Vec2(384, 255));
+    g.seconds(2.55);
+    EXPECT_EQ(couple->picture(), "MSChar2.png");
+    g.seconds(0.15);
+    EXPECT_EQ(couple->picture(), "MSChar1.png");
+    g.seconds(2.5);
+    EXPECT_EQ(couple->picture(), "MSChar2.png");
+}
+
 TEST(Title, TitleJumpsOnceWithItsVocalAndTakesTapsAgainWhenLanded) {
     Game g;
     Sprite* text = g.find("MSTitleT.png");
