@@ -1,0 +1,37 @@
+#pragma once
+// A horizontal strip of thumbnails, one 250 × 250 cell each, that waits below the screen until
+// its tool opens it. Each thumbnail is a button whose events go to the scene's handler, which
+// asks the strips which thumbnail it was.
+
+#include <string>
+#include <vector>
+
+#include "engine/widgets.h"
+
+class ThumbStrip {
+  public:
+    static constexpr float kCell = 250;
+    static constexpr float kWidth = 768;
+    static constexpr float kLift = 300;  // how far the strip rises when it opens
+
+    // A 768 × 250 view at `at` (its bottom-left corner) on `parent`, bounce on, no scroll bar,
+    // with one thumbnail per picture in that order.
+    void build(engine::Node* parent, engine::Vec2 at, const std::vector<std::string>& pictures,
+               const engine::Button::Handler& handler);
+
+    engine::ScrollView* view() const { return view_; }
+    const std::vector<engine::Button*>& thumbs() const { return thumbs_; }
+    // 1-based number of the thumbnail, 0 when the button is not one of this strip's.
+    int indexOf(const engine::Button* b) const;
+
+    // After 0.5 s it shows its far end and scrolls back to the start over 1 s while it rises
+    // by 300 in 0.7 s; its thumbnails answer only once it has arrived.
+    void slideIn();
+    // Back below the screen in 0.5 s.
+    void slideOut(float sy);
+    void setThumbsEnabled(bool on);
+
+  private:
+    engine::ScrollView* view_ = nullptr;
+    std::vector<engine::Button*> thumbs_;
+};
