@@ -3,7 +3,9 @@
 #include <array>
 
 #include "levels/BareLevel.h"
+#include "levels/courtship/CardView.h"
 #include "levels/courtship/ChatView.h"
+#include "levels/courtship/Datting.h"
 #include "levels/courtship/Engagement.h"
 #include "levels/jewellery/JewelleryLevel.h"
 #include "menus/HelloWorld.h"
@@ -19,9 +21,9 @@ engine::RefPtr<engine::Scene> bare() {
 // clang-format off
 const std::array<LevelEntry, kLevelCount> kLevels{{
     {1,  "ChatView",   &ChatView::createScene,  2},
-    {2,  "Datting",    &bare<2>,                3},
+    {2,  "Datting",    &Datting::createScene,   3},
     {3,  "Engagement", &Engagement::createScene, 4},
-    {4,  "CardView",   &bare<4>,                5},
+    {4,  "CardView",   &CardView::createScene,  5},
     {5,  "HandMehndi", &bare<5>,                6},
     {6,  "Haldi",      &bare<6>,                7},
     {7,  "SpaView",    &bare<7>,                8},
