@@ -1,0 +1,17 @@
+#pragma once
+// The running scene's tree as the `dump` event shows it: every node with its type, picture,
+// tag, z-order, position, scale, rotation, opacity, visibility and world box, children in
+// drawing order.
+
+#include "engine/node.h"
+#include "json.h"
+
+namespace cli {
+
+// Writes one node object (and its subtree) as the next value of `w`.
+void writeNodeTree(JsonWriter& w, engine::Node& node);
+
+// The picture a node draws, or null: sprites and buttons have one.
+const std::string* pictureOf(const engine::Node& node);
+
+}  // namespace cli

@@ -1,0 +1,214 @@
+// `velorine monkey`: seeded random play across the whole game with the invariants checked
+// after every event. Taps lean towards the middles of nodes on screen, so the monkey gets
+// past the menus; the back key on the title screen ends the app, and the monkey starts it
+// again as a new process would.
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <random>
+
+#include "CrashGuard.h"
+#include "Invariants.h"
+#include "app/globals.h"
+#include "commands.h"
+#include "dump.h"
+#include "engine/layer.h"
+#include "options.h"
+#include "paths.h"
+#include "session.h"
+
+namespace cli {
+
+namespace {
+
+using monkey::CrashGuard;
+using monkey::Invariants;
+using monkey::SceneWatch;
+
+constexpr int kHangSeconds = 5;
+constexpr float kScreenW = 768, kScreenH = 1024;
+
+bool shown(const engine::Node* n) {
+    for (; n; n = n->parent())
+        if (!n->isVisible()) return false;
+    return true;
+}
+
+// Nodes a finger could hit: shown, with a box, their middle on screen. Full-screen
+// backgrounds are left out; a tap anywhere finds them.
+void targets(engine::Node* n, std::vector<engine::Rect>& out) {
+    if (pictureOf(*n) && shown(n)) {
+        const engine::Rect b = n->worldBoundingBox();
+        const bool onScreen =
+            b.midX() >= 0 && b.midX() <= kScreenW && b.midY() >= 0 && b.midY() <= kScreenH;
+        const bool background = b.size.width * b.size.height > 0.6f * kScreenW * kScreenH;
+        if (!b.empty() && onScreen && !background) out.push_back(b);
+    }
+    for (const auto& c : n->sortedChildren()) targets(c.get(), out);
+}
+
+class Monkey {
+  public:
+    Monkey(std::uint32_t seed, std::string assets, std::string store)
+        : seed_(seed),
+          rng_(seed),
+          assets_(std::move(assets)),
+          store_(std::move(store)),
+          guard_(seed, kHangSeconds),
+          invariants_(scenes_) {}
+
+    int run(std::int64_t events) {
+        launch();
+        for (std::int64_t e = 1; e <= events; ++e) {
+            guard_.setEvent(e);
+            one();
+            if (session_->director().hasEnded()) {
+                relaunch();
+                continue;
+            }
+            if (auto broken = invariants_.check(*session_)) {
+                guard_.disarm();
+                std::fprintf(stderr, "velorine monkey: %s at seed %u, event %lld\n",
+                             broken->c_str(), seed_, static_cast<long long>(e));
+                return 1;
+            }
+        }
+        guard_.disarm();
+        std::string visited;
+        for (const std::string& s : scenes_.visited()) visited += " " + s;
+        std::printf("monkey: seed %u, %lld events, %lld s of play, %d relaunches; scenes:%s\n",
+                    seed_, static_cast<long long>(events), static_cast<long long>(played_ / 60),
+                    relaunches_, visited.c_str());
+        return 0;
+    }
+
+  private:
+    void launch() {
+        guard_.arm();
+        session_ =
+            std::make_unique<Session>(SessionConfig{assets_, store_, seed_, false}, &scenes_);
+        session_->launch();
+        guard_.disarm();
+    }
+
+    void relaunch() {
+        guard_.arm();
+        session_.reset();
+        resetGlobalsForNewProcess();
+        invariants_.relaunched();
+        ++relaunches_;
+        launch();
+    }
+
+    int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+    float uniform(float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(rng_);
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n && !session_->director().hasEnded(); ++i) {
+            guard_.arm();
+            session_->frame();
+            if (!session_->inBackground()) {
+                invariants_.frame(*session_);
+                ++played_;
+            }
+        }
+        guard_.disarm();
+    }
+
+    // Somewhere worth touching: mostly inside a node on screen, now and then anywhere.
+    engine::Vec2 point() {
+        std::vector<engine::Rect> boxes;
+        if (engine::Scene* s = session_->director().runningScene()) targets(s, boxes);
+        if (boxes.empty() || uniform(0, 9) == 0)
+            return {uniform(0.f, kScreenW), uniform(0.f, kScreenH)};
+        const engine::Rect& b = boxes[static_cast<std::size_t>(uniform(0, int(boxes.size()) - 1))];
+        const float jx = b.size.width * uniform(-0.3f, 0.3f),
+                    jy = b.size.height * uniform(-0.3f, 0.3f);
+        return {std::clamp(b.midX() + jx, 0.f, kScreenW), std::clamp(b.midY() + jy, 0.f, kScreenH)};
+    }
+
+    void one() {
+        guard_.arm();
+        const int roll = uniform(0, 99);
+        if (roll < 55) {
+            const engine::Vec2 p = point();
+            session_->touchDown(p);
+            frames(uniform(1, 3));
+            guard_.arm();
+            session_->touchUp(p);
+        } else if (roll < 70) {
+            const engine::Vec2 from = point();
+            const engine::Vec2 to =
+                uniform(0, 1) ? point()
+                              : engine::Vec2{uniform(0.f, kScreenW), uniform(0.f, kScreenH)};
+            const int steps = uniform(2, 12);
+            session_->touchDown(from);
+            const int spread = uniform(6, 60);
+            int done = 0;
+            for (int i = 1; i <= steps; ++i) {
+                frames(spread * i / steps - done);
+                done = spread * i / steps;
+                const float k = float(i) / float(steps);
+                guard_.arm();
+                session_->touchMove({from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k});
+            }
+            session_->touchUp(to);
+        } else if (roll < 80) {
+            frames(uniform(30, 180));  // let animations play out
+        } else if (roll < 83) {
+            session_->key(uniform(0, 5) ? 6 : uniform(0, 100));
+        } else if (roll < 85) {
+            session_->background();
+            frames(uniform(0, 30));
+            guard_.arm();
+            session_->foreground();
+        } else if (roll < 92) {
+            const AdSource source = uniform(0, 1) ? AdSource::Admob : AdSource::Java;
+            const auto kind = static_cast<engine::AdKind>(uniform(0, 2));
+            if (uniform(0, 5))
+                session_->adLoad(source, kind);
+            else
+                session_->adFail(source, kind);
+        } else if (roll < 97) {
+            session_->adReward(uniform(0, 1) ? AdSource::Admob : AdSource::Java);
+        } else if (roll < 99) {
+            session_->admob().dismiss();  // the player closes a full-screen ad
+        } else {
+            session_->adCallback(uniform(0, 1) ? "SomeOtherAd" : "");
+        }
+        frames(uniform(1, 20));
+    }
+
+    std::uint32_t seed_;
+    std::mt19937 rng_;
+    std::string assets_;
+    std::string store_;
+    CrashGuard guard_;
+    SceneWatch scenes_;
+    Invariants invariants_;
+    std::unique_ptr<Session> session_;
+    std::int64_t played_ = 0;
+    int relaunches_ = 0;
+};
+
+}  // namespace
+
+int runMonkey(const Args& args) {
+    const Options opts(args, {"seed", "events", "assets"}, 0);
+    const auto seed = static_cast<std::uint32_t>(opts.number("seed", 1, 0, 0xffffffffLL));
+    const std::int64_t events = opts.number("events", 1000, 0, 100'000'000);
+    const std::string assets = opts.get("assets", defaultAssetDir());
+    if (auto problem = assetDirProblem(assets)) {
+        complain("monkey", *problem);
+        return 1;
+    }
+    TempStore store;
+    resetGlobalsForNewProcess();
+    Monkey m(seed, assets, store.path());
+    return m.run(events);
+}
+
+}  // namespace cli

@@ -1,0 +1,51 @@
+#pragma once
+// Command-line options of the subcommands: `--name VALUE` pairs and positional words, checked
+// against what each subcommand takes. Mistakes are usage errors (exit 2, one line).
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/ads.h"
+#include "script.h"
+
+namespace cli {
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Options {
+  public:
+    // `valued`: the options this subcommand takes, each with a value. Throws UsageError.
+    Options(const std::vector<std::string>& args, const std::vector<std::string>& valued,
+            std::size_t maxPositional);
+
+    std::optional<std::string> get(const std::string& name) const;
+    std::string get(const std::string& name, const std::string& fallback) const;
+    const std::vector<std::string>& positional() const { return positional_; }
+    // A whole number in [lo, hi]; `fallback` when absent. Throws UsageError.
+    std::int64_t number(const std::string& name, std::int64_t fallback, std::int64_t lo,
+                        std::int64_t hi) const;
+
+  private:
+    std::map<std::string, std::string> values_;
+    std::vector<std::string> positional_;
+};
+
+// What `--ads` preloads: "admob:banner,full,rewarded;java:banner".
+struct AdPreload {
+    AdSource source;
+    engine::AdKind kind;
+};
+// Throws UsageError naming the bad part.
+std::vector<AdPreload> parseAdList(const std::string& list);
+
+// "576x768" → {576, 768}. Throws UsageError.
+std::pair<int, int> parseWindowSize(const std::string& text);
+
+}  // namespace cli

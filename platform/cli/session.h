@@ -1,0 +1,86 @@
+#pragma once
+// One headless run of the game: the engine on recording and headless back ends, the simulated
+// Java side, the scripted AdMob plug-in, a fixed 1/60 s clock and, when asked for, a
+// window-less GL context to render screenshots with.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/ads.h"
+#include "engine/engine.h"
+#include "engine/headless_gl.h"
+#include "engine/jni.h"
+#include "java_side.h"
+#include "script.h"
+
+class GameApp;
+
+namespace cli {
+
+struct SessionConfig {
+    std::string assetDir;
+    std::string storePath;  // the store's file; empty keeps it in memory
+    std::uint32_t seed = 1;
+    bool render = false;  // draw with the headless GL context (needed for screenshots)
+};
+
+class Session {
+  public:
+    // Throws std::runtime_error (one line) when rendering is asked for and no GL context can
+    // be made. Does not start the game: launch() does.
+    Session(const SessionConfig& config, engine::Trace* trace);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // The host's start: the native-initialisation hook, then the launch call-back.
+    void launch();
+    GameApp* app() const { return app_; }
+
+    // One frame of exactly 1/60 s. The clock runs on while the game is in the background.
+    void frame();
+    void frames(std::int64_t n);
+    std::int64_t frameCount() const { return frames_; }
+    double seconds() const { return static_cast<double>(frames_) / 60.0; }
+
+    void touchDown(engine::Vec2 p);
+    void touchMove(engine::Vec2 p);
+    void touchUp(engine::Vec2 p);
+    void tap(engine::Vec2 p);
+    void drag(engine::Vec2 from, engine::Vec2 to, int steps, std::int64_t spreadFrames);
+    void key(int code);
+    void background();
+    void foreground();
+    bool inBackground() const { return background_; }
+
+    void adLoad(AdSource source, engine::AdKind kind);
+    void adFail(AdSource source, engine::AdKind kind);
+    void adCallback(const std::string& placement);
+    void adReward(AdSource source);
+    // "all" for every method.
+    void javaMissing(const std::string& method);
+
+    // Draws the current frame and writes it as a PNG. False (with a line on stderr) when it
+    // cannot: no GL context, or the file cannot be written.
+    bool screenshot(const std::string& path);
+    bool renders() const { return gl_ != nullptr; }
+
+    engine::Engine& engine() { return *engine_; }
+    engine::Director& director() { return engine_->director(); }
+    JavaSide& java() { return java_; }
+    engine::ScriptedAds& admob() { return *ads_; }
+
+  private:
+    // The GL context outlives the engine's renderer; the Java side outlives the JNI table.
+    std::unique_ptr<engine::HeadlessGl> gl_;
+    JavaSide java_;
+    engine::ScriptedAds* ads_ = nullptr;
+    engine::JniStandIn* jni_ = nullptr;
+    std::unique_ptr<engine::Engine> engine_;
+    GameApp* app_ = nullptr;
+    std::int64_t frames_ = 0;
+    bool background_ = false;
+};
+
+}  // namespace cli

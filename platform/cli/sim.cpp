@@ -1,0 +1,196 @@
+// `velorine sim`: a script run headless, its event log on standard output.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+#include "app/globals.h"
+#include "commands.h"
+#include "dump.h"
+#include "engine/layer.h"
+#include "event_log.h"
+#include "options.h"
+#include "paths.h"
+#include "script.h"
+#include "session.h"
+#include "state.h"
+
+namespace cli {
+
+namespace {
+
+std::optional<std::string> readScript(const std::string& path) {
+    if (path == "-") {
+        std::ostringstream s;
+        s << std::cin.rdbuf();
+        return s.str();
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeDump(EventLog& log, engine::Director& director) {
+    engine::Scene* scene = director.runningScene();
+    log.event("dump", [&](JsonWriter& w) {
+        if (!scene) {
+            w.key("scene").value(nullptr);
+            w.key("tree").value(nullptr);
+            return;
+        }
+        w.key("scene").value(scene->className());
+        w.key("tree");
+        writeNodeTree(w, *scene);
+    });
+}
+
+// Runs one command; false when it failed (the error line is written).
+bool run(const Command& c, Session& s, EventLog& log, const std::string& outDir) {
+    using K = Command::Kind;
+    switch (c.kind) {
+        case K::Frames:
+            s.frames(c.frames);
+            break;
+        case K::Down:
+            s.touchDown(c.a);
+            break;
+        case K::Move:
+            s.touchMove(c.a);
+            break;
+        case K::Up:
+            s.touchUp(c.a);
+            break;
+        case K::Tap:
+            s.tap(c.a);
+            break;
+        case K::Drag:
+            s.drag(c.a, c.b, c.steps, c.frames);
+            break;
+        case K::Key:
+            s.key(c.key);
+            break;
+        case K::Background:
+            s.background();
+            break;
+        case K::Foreground:
+            s.foreground();
+            break;
+        case K::AdLoad:
+            s.adLoad(c.source, c.adKind);
+            break;
+        case K::AdFail:
+            s.adFail(c.source, c.adKind);
+            break;
+        case K::AdCallback:
+            s.adCallback(c.text);
+            break;
+        case K::AdReward:
+            s.adReward(c.source);
+            break;
+        case K::JavaMissing:
+            s.javaMissing(c.text);
+            break;
+        case K::Dump:
+            writeDump(log, s.director());
+            break;
+        case K::State:
+            log.event("state", writeGameState);
+            break;
+        case K::Screenshot: {
+            std::filesystem::path file = c.text;
+            if (!outDir.empty() && file.is_relative()) file = std::filesystem::path(outDir) / file;
+            log.flush();
+            if (!s.screenshot(file.string())) return false;
+            break;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int runSim(const Args& args) {
+    const Options opts(args, {"script", "assets", "store", "seed", "ads", "out"}, 0);
+    const std::optional<std::string> scriptPath = opts.get("script");
+    if (!scriptPath) throw UsageError("--script FILE is required (- for standard input)");
+    const std::uint32_t seed = static_cast<std::uint32_t>(opts.number("seed", 1, 0, 0xffffffffLL));
+    const std::vector<AdPreload> preload = parseAdList(opts.get("ads", ""));
+
+    const std::optional<std::string> text = readScript(*scriptPath);
+    if (!text) throw UsageError("cannot read the script " + *scriptPath);
+    ScriptError error;
+    const std::optional<Script> script = parseScript(*text, &error);
+    if (!script) {
+        complain("sim", (*scriptPath == "-" ? std::string("standard input") : *scriptPath) +
+                            ", line " + std::to_string(error.line) + ": " + error.message);
+        return 2;
+    }
+
+    const std::string assets = opts.get("assets", defaultAssetDir());
+    if (auto problem = assetDirProblem(assets)) {
+        complain("sim", *problem);
+        return 1;
+    }
+    std::unique_ptr<TempStore> temp;
+    std::string store;
+    if (auto given = opts.get("store")) {
+        if (auto problem = storePathProblem(*given)) {
+            complain("sim", *problem);
+            return 1;
+        }
+        store = *given;
+    } else {
+        temp = std::make_unique<TempStore>();
+        store = temp->path();
+    }
+    const std::string outDir = opts.get("out", "");
+    if (!outDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(outDir, ec);
+        if (!std::filesystem::is_directory(outDir)) {
+            complain("sim", "cannot make the output folder " + outDir);
+            return 1;
+        }
+    }
+
+    std::unique_ptr<Session> session;
+    std::int64_t lastFrame = 0;  // what the game's shutdown is stamped with
+    EventLog log(stdout, [&session, &lastFrame] {
+        return session ? (lastFrame = session->frameCount()) : lastFrame;
+    });
+    resetGlobalsForNewProcess();
+    try {
+        session = std::make_unique<Session>(
+            SessionConfig{assets, store, seed, script->hasScreenshot()}, &log);
+    } catch (const std::runtime_error& e) {
+        complain("sim", e.what());
+        return 1;
+    }
+    // The Java side's ads are simply there; AdMob's arrive through the listener, which the
+    // launch registers, so they are delivered right after it, still at t = 0.
+    for (const AdPreload& p : preload)
+        if (p.source == AdSource::Java) session->adLoad(p.source, p.kind);
+    session->launch();
+    for (const AdPreload& p : preload)
+        if (p.source == AdSource::Admob) session->adLoad(p.source, p.kind);
+
+    int code = 0;
+    for (const Command& c : script->commands)
+        if (!run(c, *session, log, outDir)) {
+            code = 1;
+            break;
+        }
+    session.reset();
+    if (!log.flush()) {
+        complain("sim", "cannot write the event log");
+        return 1;
+    }
+    return code;
+}
+
+}  // namespace cli
