@@ -32,7 +32,7 @@ struct ColorMask {
 // A textured quad: corners bottom-left, bottom-right, top-left, top-right.
 struct Quad {
     Vec2 pos[4];
-    Vec2 uv[4];   // texture coordinates, v = 0 at the picture's top row
+    Vec2 uv[4];   // v = 0 is a picture's top row, but a render target's bottom row
     Color color;  // tint and opacity
 };
 
