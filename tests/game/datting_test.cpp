@@ -261,7 +261,7 @@ TEST(Datting, FriesFeedBrideThenGroomAndOnlyTheGroomsWipeBringsNext) {
 
 TEST(Datting, DecorationStripChoosesOnATapButNotOnAScrollOrBeforeItHasArrived) {
     Date g;
-    g.seconds(1.6);
+    g.seconds(0.9);
     const ToolPanel& panel = g.d->panel();
     EXPECT_EQ(panel.prevArrow()->opacity(), 150);
     g.tapNode(panel.prevArrow());
@@ -269,7 +269,7 @@ TEST(Datting, DecorationStripChoosesOnATapButNotOnAScrollOrBeforeItHasArrived) {
 
     Sprite* slot = g.find("DtUseObj10.png");
     const ThumbStrip& strip = g.d->strip(1);
-    g.tapNode(g.tool(1));
+    g.tapNode(g.tool(1));  // the tools and arrows are still coming in
     EXPECT_EQ(g.d->selectedSet(), 1);
     g.seconds(0.9);  // still sliding in
     EXPECT_FALSE(strip.thumbs()[0]->isTouchEnabled());
