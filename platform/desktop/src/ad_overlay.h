@@ -1,0 +1,31 @@
+#pragma once
+// The ads the window draws over the game: a strip across the bottom for a banner, a full-screen
+// placeholder for an interstitial or a rewarded video. Each source has its own colour, so a
+// player can tell AdMob's from the Java side's.
+
+#include "engine/ads.h"
+#include "engine/geometry.h"
+#include "engine/renderer.h"
+
+namespace velorine::desktop {
+
+enum class AdSource { None, Admob, Java };
+
+struct AdView {
+    bool admobBanner = false;
+    bool javaBanner = false;
+    AdSource fullScreen = AdSource::None;  // the Java side's goes on top when both show
+    engine::AdKind fullScreenKind = engine::AdKind::Full;
+};
+
+constexpr engine::Color kAdmobColour{251, 188, 4, 255};
+constexpr engine::Color kJavaColour{24, 119, 242, 255};
+constexpr engine::Color kBackdropColour{24, 24, 32, 255};
+// In design units: the banner strip's height, and the card of a full-screen ad.
+constexpr float kBannerHeight = 96;
+constexpr engine::Rect kCard{84, 212, 600, 600};
+
+// Draws, in design units, after the scene and before the frame ends.
+void drawAds(engine::Renderer& r, engine::Size design, const AdView& ads);
+
+}  // namespace velorine::desktop

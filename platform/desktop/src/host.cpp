@@ -1,0 +1,378 @@
+#include "host.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#include "ad_list.h"
+#include "app/GameApp.h"
+#include "engine/gl_renderer.h"
+#include "java_side.h"
+#include "store_path.h"
+#include "view.h"
+
+namespace velorine::desktop {
+
+using namespace engine;
+
+namespace {
+
+// After a stall (a window drag, a debugger) the game slows down rather than jumping ahead.
+constexpr double kMaxCatchUp = 0.25;
+
+double clockSeconds() {
+    return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
+// The engine is made before the window, because the start-up hook logs through it; so its
+// renderer starts out drawing nothing and takes the GL renderer once the context exists.
+class WindowRenderer final : public Renderer {
+  public:
+    void attach(std::unique_ptr<GlRenderer> gl) { gl_ = std::move(gl); }
+    GlRenderer* gl() const { return gl_.get(); }
+
+    // Implements Renderer.
+    void beginFrame(Size design, Color clear) override { to().beginFrame(design, clear); }
+    void endFrame() override { to().endFrame(); }
+    void drawQuad(Texture* t, const Quad& q, BlendFunc b, ColorMask m) override {
+        to().drawQuad(t, q, b, m);
+    }
+    void pushClip(const Rect& world) override { to().pushClip(world); }
+    void popClip() override { to().popClip(); }
+    void drawOverlay(Color color) override { to().drawOverlay(color); }
+    void targetClear(Texture* t, Color color) override { to().targetClear(t, color); }
+    void targetBegin(Texture* t) override { to().targetBegin(t); }
+    void targetEnd(Texture* t) override { to().targetEnd(t); }
+    void targetRelease(Texture* t) override { to().targetRelease(t); }
+    void flush() override { to().flush(); }
+    int drawCalls() const override { return gl_ ? gl_->drawCalls() : 0; }
+
+  private:
+    Renderer& to() { return gl_ ? static_cast<Renderer&>(*gl_) : none_; }
+    std::unique_ptr<GlRenderer> gl_;
+    NullRenderer none_;
+};
+
+// SDL, the window and its GL context, released in that order's reverse.
+struct DesktopHost::Sdl {
+    bool started = false;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+
+    ~Sdl() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        if (started) SDL_Quit();
+    }
+};
+
+DesktopHost::DesktopHost() = default;
+DesktopHost::~DesktopHost() {
+    engine_.reset();  // its GL renderer needs the context
+}
+
+SDL_Window* DesktopHost::window() const {
+    return sdl_->window;
+}
+
+std::unique_ptr<DesktopHost> DesktopHost::open(const DesktopOptions& options,
+                                               OpenFailure* failure) {
+    auto fail = [failure](int code, const std::string& message) {
+        if (failure) *failure = {code, message};
+        return nullptr;
+    };
+
+    const std::string assets = options.assets.empty() ? VELORINE_DEFAULT_ASSETS : options.assets;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(assets, ec))
+        return fail(1, "asset folder " + assets + " not found");
+    std::string why;
+    std::optional<AdList> ads = options.ads.empty() ? allAds() : parseAdList(options.ads, &why);
+    if (!ads) return fail(2, "bad --ads list: " + why);
+    const std::optional<std::string> store = storePath(options.store, &why);
+    if (!store) return fail(1, why);
+    if (options.width <= 0 || options.height <= 0) return fail(2, "bad window size");
+
+    std::unique_ptr<DesktopHost> host(new DesktopHost);
+    host->sdl_ = std::make_unique<Sdl>();
+    Sdl& sdl = *host->sdl_;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return fail(1, std::string("cannot open a window: ") + SDL_GetError());
+    sdl.started = true;
+
+    Backends b;
+    b.audio = makeSdlAudio(assets, nullptr);
+    if (!b.audio) b.audio = makeRecordingAudio(assets, nullptr);  // no sound card: play silent
+    b.store = makeFileStore(*store, nullptr);
+    b.system = makeDesktopSystem(nullptr);
+    b.jni =
+        makeEmbeddedJvm(javaClassPath(), {"-Dvelorine.ads=" + javaAdsProperty(ads->java)}, nullptr);
+    host->hasJvm_ = b.jni != nullptr;
+    if (!b.jni) {
+        std::fprintf(stderr, "velorine: no JVM, so no ads from the Java side\n");
+        auto none = makeJniStandIn(nullptr);
+        none->setMissing("*");
+        b.jni = std::move(none);
+    }
+    auto admob = makeDesktopAds(nullptr, ads->admob);
+    host->admob_ = admob.get();
+    b.ads = std::move(admob);
+    auto renderer = std::make_unique<WindowRenderer>();
+    host->renderer_ = renderer.get();
+    b.renderer = std::move(renderer);
+    host->engine_ = std::make_unique<Engine>(assets, std::move(b), nullptr, std::random_device{}());
+
+    GameApp& app = velorine::nativeInit();
+    host->app_ = &app;
+
+    const Application::GlAttributes gl = app.glContextAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, gl.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, gl.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, gl.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, gl.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, gl.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, gl.stencil);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, gl.multisamples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, gl.multisamples);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    sdl.window = SDL_CreateWindow(
+        "Velorine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!sdl.window)
+        return fail(1, std::string("cannot open an OpenGL ES 2 window: ") + SDL_GetError());
+    sdl.context = SDL_GL_CreateContext(sdl.window);
+    if (!sdl.context)
+        return fail(1, std::string("cannot make an OpenGL ES 2 context: ") + SDL_GetError());
+    SDL_GL_MakeCurrent(sdl.window, sdl.context);
+    SDL_GL_SetSwapInterval(0);  // the loop keeps time itself
+    std::unique_ptr<GlRenderer> glRenderer = GlRenderer::create();
+    if (!glRenderer) return fail(1, "the OpenGL ES 2 context cannot run the game's shaders");
+    host->renderer_->attach(std::move(glRenderer));
+
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(sdl.window, &w, &h);
+    host->engine_->director().setWindowSize({float(w), float(h)});
+    app.applicationDidFinishLaunching();
+    host->last_ = clockSeconds();
+    return host;
+}
+
+bool DesktopHost::frame() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+    if (!quit_) advance();
+    if (engine_->director().hasEnded()) quit_ = true;
+    if (quit_) return false;
+    if (!minimised_) {
+        draw();
+        SDL_GL_SwapWindow(sdl_->window);
+    }
+    pace();
+    return true;
+}
+
+// Fixed steps of the animation interval, as many as the clock owes: the game sees the same
+// frame length on any machine, and one that draws slowly steps more than once per picture.
+void DesktopHost::advance() {
+    Director& d = engine_->director();
+    const double now = clockSeconds();
+    const double elapsed = now - last_;
+    last_ = now;
+    if (!d.isAnimating()) {
+        owed_ = 0;
+        return;
+    }
+    const double interval = std::max(d.animationInterval(), 1e-3);
+    owed_ += std::clamp(elapsed, 0.0, kMaxCatchUp);
+    while (owed_ >= interval && !d.hasEnded()) {
+        engine_->step(interval);
+        owed_ -= interval;
+    }
+}
+
+void DesktopHost::pace() {
+    Director& d = engine_->director();
+    // Stopped or out of sight: nothing moves, so only an event can change the picture.
+    if (!d.isAnimating() || minimised_) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 100)) handle(event);
+        return;
+    }
+    const double wait = std::max(d.animationInterval(), 1e-3) - owed_ - (clockSeconds() - last_);
+    if (wait > 0.001) SDL_Delay(Uint32(wait * 1000));
+}
+
+AdView DesktopHost::ads() {
+    AdView view;
+    const AdScreen admob = admob_->screen();
+    view.admobBanner = admob.banner;
+    if (!admob.fullScreen.empty()) {
+        view.fullScreen = AdSource::Admob;
+        view.fullScreenKind = admob.fullScreenKind;
+    }
+    JavaSide java(engine_->jni());
+    view.javaBanner = java.bannerShowing();
+    if (const auto kind = java.fullScreen()) {
+        view.fullScreen = AdSource::Java;
+        view.fullScreenKind = *kind;
+    }
+    return view;
+}
+
+void DesktopHost::draw() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(sdl_->window, &w, &h);
+    renderer_->gl()->setFramebuffer(0, w, h);
+    Director& d = engine_->director();
+    d.draw(*renderer_);
+    drawAds(*renderer_, d.designSize(), ads());
+    renderer_->endFrame();
+}
+
+Image DesktopHost::screenshot() {
+    draw();
+    glFinish();
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(sdl_->window, &w, &h);
+    Image image;
+    if (w <= 0 || h <= 0) return image;
+    std::vector<std::uint8_t> rows(std::size_t(w) * std::size_t(h) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    image.width = w;
+    image.height = h;
+    image.rgba.resize(rows.size());
+    const std::size_t stride = std::size_t(w) * 4;
+    for (int y = 0; y < h; ++y)  // GL's rows run bottom up
+        std::memcpy(&image.rgba[std::size_t(y) * stride], &rows[std::size_t(h - 1 - y) * stride],
+                    stride);
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;  // as shown
+    return image;
+}
+
+Vec2 DesktopHost::toDesign(int x, int y) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(sdl_->window, &w, &h);
+    return windowToDesign({float(x), float(y)}, {float(w), float(h)},
+                          engine_->director().designSize());
+}
+
+bool DesktopHost::fullScreenAdShowing() {
+    return ads().fullScreen != AdSource::None;
+}
+
+// The Java side's ad is drawn on top, so it is the one closed first.
+void DesktopHost::dismissFullScreenAd() {
+    const AdView view = ads();
+    if (view.fullScreen == AdSource::Java)
+        JavaSide(engine_->jni()).dismiss();
+    else if (view.fullScreen == AdSource::Admob)
+        admob_->dismiss();
+}
+
+void DesktopHost::toBackground() {
+    if (background_) return;
+    background_ = true;
+    if (touching_) {  // the finger is gone with the focus
+        touching_ = false;
+        engine_->director().touchUp(0, lastTouch_);
+    }
+    app_->applicationDidEnterBackground();
+}
+
+void DesktopHost::toForeground() {
+    if (!background_) return;
+    background_ = false;
+    app_->applicationWillEnterForeground();
+}
+
+void DesktopHost::handle(const SDL_Event& e) {
+    Director& d = engine_->director();
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    quit_ = true;
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimised_ = true;
+                    toBackground();
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    minimised_ = false;
+                    toForeground();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    toBackground();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    toForeground();
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    int w = 0, h = 0;
+                    SDL_GL_GetDrawableSize(sdl_->window, &w, &h);
+                    d.setWindowSize({float(w), float(h)});
+                    break;
+                }
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button != SDL_BUTTON_LEFT || touching_ || adClicking_) break;
+            if (fullScreenAdShowing()) {
+                adClicking_ = true;  // the ad takes the click; the game under it never sees it
+                break;
+            }
+            touching_ = true;
+            lastTouch_ = toDesign(e.button.x, e.button.y);
+            d.touchDown(0, lastTouch_);
+            break;
+        case SDL_MOUSEMOTION:
+            if (!touching_) break;
+            lastTouch_ = toDesign(e.motion.x, e.motion.y);
+            d.touchMove(0, lastTouch_);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT) break;
+            if (adClicking_) {
+                adClicking_ = false;
+                dismissFullScreenAd();
+            }
+            if (touching_) {
+                touching_ = false;
+                lastTouch_ = toDesign(e.button.x, e.button.y);
+                d.touchUp(0, lastTouch_);
+            }
+            break;
+        case SDL_KEYUP:
+            if (e.key.keysym.sym != SDLK_ESCAPE && e.key.keysym.sym != SDLK_BACKSPACE &&
+                e.key.keysym.sym != SDLK_AC_BACK)
+                break;
+            // As on a phone, back closes a full-screen ad before it reaches the game.
+            if (fullScreenAdShowing())
+                dismissFullScreenAd();
+            else
+                d.keyUp(kKeyBack);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace velorine::desktop

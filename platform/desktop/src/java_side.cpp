@@ -1,0 +1,31 @@
+#include "java_side.h"
+
+namespace velorine::desktop {
+
+namespace {
+constexpr const char* kClass = "FacebookAdsActivity";
+}
+
+std::string javaClassPath() {
+    return VELORINE_DESKTOP_CLASSES;
+}
+
+bool JavaSide::ask(const char* method) {
+    return jni_.callStaticBool(kClass, method, "()Z", nullptr);
+}
+
+bool JavaSide::bannerShowing() {
+    return ask("DesktopBannerShowing");
+}
+
+std::optional<engine::AdKind> JavaSide::fullScreen() {
+    if (ask("DesktopInterstitialShowing")) return engine::AdKind::Full;
+    if (ask("DesktopRewardedShowing")) return engine::AdKind::Rewarded;
+    return std::nullopt;
+}
+
+void JavaSide::dismiss() {
+    jni_.callStaticVoid(kClass, "DesktopDismiss", "()V");
+}
+
+}  // namespace velorine::desktop

@@ -1,0 +1,28 @@
+#pragma once
+// The window's side of the desktop's Java ads: which of them are on screen, and closing one.
+
+#include <optional>
+#include <string>
+
+#include "engine/ads.h"
+#include "engine/jni.h"
+
+namespace velorine::desktop {
+
+// The folder the build compiled the Java side into.
+std::string javaClassPath();
+
+class JavaSide {
+  public:
+    explicit JavaSide(engine::Jni& jni) : jni_(jni) {}
+    bool bannerShowing();
+    // The full-screen ad showing, if any.
+    std::optional<engine::AdKind> fullScreen();
+    void dismiss();
+
+  private:
+    bool ask(const char* method);
+    engine::Jni& jni_;
+};
+
+}  // namespace velorine::desktop

@@ -1,0 +1,255 @@
+// The game in a real window on a virtual X server, played as a player would: clicks and keys
+// come in as SDL events, and what the window shows is read back from its framebuffer and
+// compared with the placeholder pictures that should be on screen.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "ad_overlay.h"
+#include "app/globals.h"
+#include "engine/image.h"
+#include "engine/layer.h"
+#include "engine/sprite.h"
+#include "host.h"
+#include "view.h"
+
+using namespace engine;
+using velorine::desktop::AdSource;
+using velorine::desktop::DesktopHost;
+
+namespace {
+
+const std::string kAssets = VELORINE_TEST_ASSETS;
+const std::string kOut = VELORINE_TEST_OUT;
+
+Sprite* findSprite(Node* n, const std::string& picture) {
+    if (auto* s = dynamic_cast<Sprite*>(n); s && s->picture() == picture && s->isVisible())
+        return s;
+    for (auto& c : n->sortedChildren())
+        if (Sprite* s = findSprite(c.get(), picture)) return s;
+    return nullptr;
+}
+
+std::string describe(Color c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
+           ")";
+}
+
+bool near(Color a, Color b, int tolerance = 12) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+Color at(const Image& image, int x, int y) {
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height) return {0, 0, 0, 0};
+    const std::uint8_t* p = &image.rgba[(std::size_t(y) * image.width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        resetGlobalsForNewProcess();
+        char name[] = "/tmp/velorine_window_store_XXXXXX";
+        const int fd = ::mkstemp(name);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        ::unlink(name);  // a first launch
+        store_ = name;
+    }
+    void TearDown() override {
+        host_.reset();
+        resetGlobalsForNewProcess();
+        ::unlink(store_.c_str());
+    }
+
+    void open(const std::string& ads) {
+        velorine::DesktopOptions o;
+        o.assets = kAssets;
+        o.store = store_;
+        o.ads = ads;
+        velorine::desktop::OpenFailure failure;
+        host_ = DesktopHost::open(o, &failure);
+        ASSERT_TRUE(host_) << failure.message;
+        EXPECT_TRUE(host_->hasJvm()) << "the Java side should run on the embedded JVM";
+    }
+
+    // Runs the main loop for `seconds` of real time, or until `done`; false if the game ended.
+    bool run(double seconds, const std::function<bool()>& done = {}) {
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            if (!host_->frame()) return false;
+            if (done && done()) return true;
+        }
+        return !done;
+    }
+
+    std::string scene() {
+        Scene* s = host_->engine().director().runningScene();
+        return s ? std::string(s->className()) : std::string();
+    }
+    Sprite* sprite(const std::string& picture) {
+        Scene* s = host_->engine().director().runningScene();
+        return s ? findSprite(s, picture) : nullptr;
+    }
+
+    Size windowSize() {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(host_->window(), &w, &h);
+        return {float(w), float(h)};
+    }
+    Size design() { return host_->engine().director().designSize(); }
+
+    void click(Vec2 designPoint) {
+        const Vec2 p = velorine::desktop::designToWindow(designPoint, windowSize(), design());
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.button.type = type;
+            e.button.windowID = SDL_GetWindowID(host_->window());
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = int(p.x);
+            e.button.y = int(p.y);
+            SDL_PushEvent(&e);
+            host_->frame();
+        }
+    }
+    void key(SDL_Keycode sym) {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.key.type = type;
+            e.key.windowID = SDL_GetWindowID(host_->window());
+            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.key.keysym.sym = sym;
+            SDL_PushEvent(&e);
+            host_->frame();
+        }
+    }
+
+    Image shot(const std::string& name) {
+        Image image = host_->screenshot();
+        EXPECT_TRUE(writePng(kOut + "/" + name + ".png", image));
+        return image;
+    }
+    // What the window shows at a design point.
+    Color shown(const Image& image, Vec2 designPoint) {
+        const Vec2 p = velorine::desktop::designToWindow(
+            designPoint, {float(image.width), float(image.height)}, design());
+        return at(image, int(p.x), int(p.y));
+    }
+
+    // The sprite's picture is on screen where the sprite is: the window's colour at a point
+    // of the sprite (u, v from its top left, as fractions) is the picture's colour there.
+    void expectPictureShown(const Image& image, const std::string& picture, float u, float v) {
+        Sprite* s = sprite(picture);
+        ASSERT_NE(s, nullptr) << picture << " is not in the scene";
+        Image file;
+        ASSERT_TRUE(readPng(kAssets + "/" + picture, &file)) << picture;
+        const int px = int(u * float(file.width)), py = int(v * float(file.height));
+        const Color want = at(file, px, py);
+        // Far enough from the label and the outline that a pixel's shift does not matter.
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+                ASSERT_TRUE(near(at(file, px + dx, py + dy), want, 0))
+                    << picture << " is not plain around the sampled point";
+        const Rect box = s->worldBoundingBox();
+        const Color got =
+            shown(image, {box.minX() + u * box.size.width, box.maxY() - v * box.size.height});
+        EXPECT_TRUE(near(got, want)) << picture << ": the window shows " << describe(got)
+                                     << ", the picture is " << describe(want);
+        EXPECT_FALSE(near(got, Color{0, 0, 0, 255}, 8)) << picture << " is drawn black";
+    }
+
+    std::string store_;
+    std::unique_ptr<DesktopHost> host_;
+};
+
+TEST_F(WindowTest, TheTitleLeadsToTheLevelMapAndTheBackKeyEndsTheGame) {
+    open("none");
+    ASSERT_TRUE(run(1.6));  // the Play button has spun in
+    ASSERT_EQ(scene(), "HelloWorld");
+    const Image title = shot("title");
+    ASSERT_EQ(title.width, 576);
+    ASSERT_EQ(title.height, 768);
+    expectPictureShown(title, "MSPlay.png", 0.12f, 0.5f);
+    expectPictureShown(title, "MSBG.png", 0.9f, 0.9f);
+
+    const Rect play = sprite("MSPlay.png")->worldBoundingBox();
+    click({play.midX(), play.midY()});
+    ASSERT_TRUE(run(3, [&] { return scene() == "LevelScreen"; })) << "still on " << scene();
+    ASSERT_TRUE(run(1.2));  // the fade is over
+    const Image map = shot("level_map");
+    expectPictureShown(map, "UI_Home.png", 0.5f, 0.1f);
+
+    key(SDLK_ESCAPE);  // the level map's back key goes home
+    ASSERT_TRUE(run(3, [&] { return scene() == "HelloWorld"; })) << "still on " << scene();
+    ASSERT_TRUE(run(1.2));
+    key(SDLK_BACKSPACE);  // the title's back key ends the game, and the window with it
+    EXPECT_FALSE(run(1)) << "the game should have ended";
+}
+
+TEST_F(WindowTest, AnAdmobBannerAndInterstitialDrawOverTheGameAndAClickClosesTheInterstitial) {
+    open("admob:banner,full");
+    ASSERT_TRUE(run(4, [&] { return host_->ads().admobBanner; })) << "no banner";
+    ASSERT_TRUE(run(0.5));
+    const Image banner = shot("admob_banner");
+    EXPECT_TRUE(near(shown(banner, {100, 48}), velorine::desktop::kAdmobColour))
+        << describe(shown(banner, {100, 48}));
+    expectPictureShown(banner, "MSPlay.png", 0.12f, 0.5f);  // the game goes on above it
+
+    ASSERT_TRUE(ISFULLADLOADED);
+    host_->engine().ads().show("FullAd");
+    ASSERT_TRUE(run(0.3));
+    const Image full = shot("admob_interstitial");
+    const Rect card = velorine::desktop::kCard;
+    EXPECT_TRUE(
+        near(shown(full, {card.minX() + 30, card.midY()}), velorine::desktop::kAdmobColour));
+    EXPECT_TRUE(near(shown(full, {40, 500}), velorine::desktop::kBackdropColour));
+
+    // A click on the ad, where the Play button is underneath, closes the ad and nothing else.
+    Sprite* play = sprite("MSPlay.png");
+    const std::uint8_t playOpacity = play->opacity();
+    const Rect box = play->worldBoundingBox();
+    click({box.midX(), box.midY()});
+    EXPECT_EQ(host_->ads().fullScreen, AdSource::None);
+    ASSERT_TRUE(run(2));
+    EXPECT_EQ(scene(), "HelloWorld");
+    EXPECT_EQ(play->opacity(), playOpacity) << "the click went through the ad to Play";
+
+    click({box.midX(), box.midY()});  // with the ad gone, the click reaches the game
+    EXPECT_TRUE(run(3, [&] { return scene() == "LevelScreen"; })) << "still on " << scene();
+}
+
+TEST_F(WindowTest, TheJavaSidesAdsShowInTheWindowAndTheBackKeyClosesAVideo) {
+    open("admob:;java:banner,rewarded");
+    ASSERT_TRUE(run(5, [&] { return host_->ads().javaBanner; })) << "no Java banner";
+    ASSERT_TRUE(run(0.3));
+    const Image banner = shot("java_banner");
+    EXPECT_TRUE(near(shown(banner, {100, 48}), velorine::desktop::kJavaColour))
+        << describe(shown(banner, {100, 48}));
+
+    Jni& jni = host_->engine().jni();
+    ASSERT_TRUE(jni.callStaticBool("FacebookAdsActivity", "IsRewardedLoaded", "()Z", nullptr));
+    jni.callStaticVoid("FacebookAdsActivity", "ShowRewardedVideoAd", "()V");
+    ASSERT_TRUE(run(0.3));
+    const Image video = shot("java_video");
+    const Rect card = velorine::desktop::kCard;
+    EXPECT_TRUE(
+        near(shown(video, {card.minX() + 30, card.midY()}), velorine::desktop::kJavaColour));
+
+    key(SDLK_ESCAPE);  // closes the video; the title's back key would have ended the game
+    EXPECT_EQ(host_->ads().fullScreen, AdSource::None);
+    EXPECT_TRUE(run(0.5));
+    EXPECT_EQ(scene(), "HelloWorld");
+}
+
+}  // namespace
