@@ -1,6 +1,7 @@
 #include "frame/ToolPanel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/globals.h"
 #include "engine/actions.h"
@@ -39,13 +40,18 @@ void ToolPanel::arrive() {
     rise(0, 0.7, 0.8);
 }
 
+// Two turns, plus what a cut-short spin left of its last one, so the sprite ends upright.
+float ToolPanel::turns(const Sprite* s) {
+    return 720 + std::fmod(360 - std::fmod(s->rotation(), 360.0f), 360.0f);
+}
+
 void ToolPanel::spinIn(Sprite* s, double delay, double seconds) {
-    spin(s, act::sequence({act::delay(delay), act::spawn({act::rotateBy(seconds, 720),
+    spin(s, act::sequence({act::delay(delay), act::spawn({act::rotateBy(seconds, turns(s)),
                                                           act::scaleTo(seconds, sx_, sy_)})}));
 }
 
 void ToolPanel::spinOut(Sprite* s, double seconds) {
-    spin(s, act::spawn({act::rotateBy(seconds, 720), act::scaleTo(seconds, 0.0f)}));
+    spin(s, act::spawn({act::rotateBy(seconds, turns(s)), act::scaleTo(seconds, 0.0f)}));
 }
 
 // An arrow sent away while it is still spinning in must stay away, or it would come back over

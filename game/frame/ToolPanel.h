@@ -72,6 +72,7 @@ class ToolPanel {
     static bool usable(const engine::Sprite* s, engine::Vec2 p) {
         return s->boundingBox().contains(p) && s->opacity() == kEnabled;
     }
+    static float turns(const engine::Sprite* s);
     void spinIn(engine::Sprite* s, double delay, double seconds);
     void spinOut(engine::Sprite* s, double seconds);
     void spin(engine::Sprite* s, const engine::act::ActionPtr& a);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/LevelTable.h"
 #include "frame/DragImage.h"
 #include "frame/SpriteHelper.h"
@@ -309,6 +311,7 @@ TEST(Datting, DecorationStripChoosesOnATapButNotOnAScrollOrBeforeItHasArrived) {
     EXPECT_EQ(strip.view()->position(), Vec2(0, -395));
     EXPECT_NEAR(g.tool(1)->position().y, 30, 0.01);
     EXPECT_FLOAT_EQ(panel.nextArrow()->scaleX(), 1.0f);
+    EXPECT_NEAR(std::fmod(panel.nextArrow()->rotation(), 360.0f), 0, 0.01);  // upright
     EXPECT_FLOAT_EQ(panel.closeButton()->scaleX(), 0.0f);
 }
 
