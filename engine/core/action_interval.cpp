@@ -78,12 +78,24 @@ ActionPtr moveTo(double d, Vec2 p) {
         });
 }
 
+// Relative moves and turns carry along whatever else moved the node meanwhile, so several
+// running on one node add up instead of fighting; alone they land exactly.
+struct Relative2 {
+    Vec2 start, lastSet;
+};
+struct Relative1 {
+    float start, lastSet;
+};
+
 ActionPtr moveBy(double d, Vec2 delta) {
-    return tween<From2>(
-        d, [](Node* n, From2& s) { s.from = n->position(); },
-        [delta](Node* n, From2& s, double t) {
-            n->setPosition({static_cast<float>(s.from.x + delta.x * t),
-                            static_cast<float>(s.from.y + delta.y * t)});
+    return tween<Relative2>(
+        d, [](Node* n, Relative2& s) { s.start = s.lastSet = n->position(); },
+        [delta](Node* n, Relative2& s, double t) {
+            const Vec2 now = n->position();
+            if (!(now == s.lastSet)) s.start = s.start + (now - s.lastSet);
+            s.lastSet = {static_cast<float>(s.start.x + delta.x * t),
+                         static_cast<float>(s.start.y + delta.y * t)};
+            n->setPosition(s.lastSet);
         });
 }
 
@@ -118,10 +130,13 @@ ActionPtr rotateTo(double d, float degrees) {
 }
 
 ActionPtr rotateBy(double d, float degrees) {
-    return tween<FromF>(
-        d, [](Node* n, FromF& s) { s.from = n->rotation(); },
-        [degrees](Node* n, FromF& s, double t) {
-            n->setRotation(lerp(s.from, s.from + degrees, t));
+    return tween<Relative1>(
+        d, [](Node* n, Relative1& s) { s.start = s.lastSet = n->rotation(); },
+        [degrees](Node* n, Relative1& s, double t) {
+            const float now = n->rotation();
+            if (now != s.lastSet) s.start += now - s.lastSet;
+            s.lastSet = lerp(s.start, s.start + degrees, t);
+            n->setRotation(s.lastSet);
         });
 }
 

@@ -197,3 +197,19 @@ TEST(Timers, OneShotFiresOnceAfterItsDelayAndGoesWithItsNode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Actions, RelativeMovesAndTurnsOnOneNodeAddUp) {
+    Running r;
+    r.s->runAction(act::easeBackOut(act::moveBy(0.8, {0, 500})));
+    r.seconds(0.3);
+    r.s->runAction(act::moveBy(0.5, {0, -500}));
+    r.s->runAction(act::rotateBy(0.5, 360));
+    r.s->runAction(act::rotateBy(0.5, 360));
+    r.seconds(1.0);
+    EXPECT_NEAR(r.s->position().y, 0, 1e-3);
+    EXPECT_NEAR(r.s->rotation(), 720, 1e-3);
+}
+
+}  // namespace
