@@ -14,6 +14,7 @@
 
 #include "ad_overlay.h"
 #include "app/globals.h"
+#include "engine/director.h"
 #include "engine/image.h"
 #include "engine/layer.h"
 #include "engine/sprite.h"
@@ -81,15 +82,22 @@ class WindowTest : public ::testing::Test {
         EXPECT_TRUE(host_->hasJvm()) << "the Java side should run on the embedded JVM";
     }
 
-    // Runs the main loop for `seconds` of real time, or until `done`; false if the game ended.
+    // Runs the main loop until `seconds` of game time have passed, or until `done`; false if
+    // the game ended first, or if the wait took far longer than it should. Game time, not the
+    // wall clock: on a busy machine the window may draw fewer pictures, but the game sees
+    // every frame.
     bool run(double seconds, const std::function<bool()>& done = {}) {
-        const auto until =
-            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < until) {
+        const Director& d = host_->engine().director();
+        const double until = d.time() + seconds;
+        const auto giveUp =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(20 + 10 * seconds);
+        while (std::chrono::steady_clock::now() < giveUp) {
             if (!host_->frame()) return false;
-            if (done && done()) return true;
+            if (done ? done() : d.time() >= until) return true;
+            if (done && d.time() >= until) return false;
         }
-        return !done;
+        ADD_FAILURE() << "the game did not get through " << seconds << " s in time";
+        return false;
     }
 
     std::string scene() {
@@ -133,6 +141,15 @@ class WindowTest : public ::testing::Test {
             SDL_PushEvent(&e);
             host_->frame();
         }
+    }
+
+    void windowEvent(SDL_WindowEventID what) {
+        SDL_Event e{};
+        e.window.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(host_->window());
+        e.window.event = Uint8(what);
+        SDL_PushEvent(&e);
+        host_->frame();
     }
 
     Image shot(const std::string& name) {
@@ -182,6 +199,17 @@ TEST_F(WindowTest, TheTitleLeadsToTheLevelMapAndTheBackKeyEndsTheGame) {
     ASSERT_EQ(title.height, 768);
     expectPictureShown(title, "MSPlay.png", 0.12f, 0.5f);
     expectPictureShown(title, "MSBG.png", 0.9f, 0.9f);
+
+    // Losing the focus sends the game to the background, which stops it; the focus back
+    // starts it again.
+    const Director& d = host_->engine().director();
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_FALSE(d.isAnimating());
+    const double stoppedAt = d.time();
+    for (int i = 0; i < 5; ++i) host_->frame();
+    EXPECT_EQ(d.time(), stoppedAt);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_TRUE(d.isAnimating());
 
     const Rect play = sprite("MSPlay.png")->worldBoundingBox();
     click({play.midX(), play.midY()});
