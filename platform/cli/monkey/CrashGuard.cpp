@@ -70,15 +70,16 @@ const char* signalName(int sig) {
     }
 }
 
-void onCrash(int sig) {
+void onCrash(int sig, siginfo_t* info, void*) {
     put("velorine monkey: crash (");
     put(signalName(sig));
     put(")");
     where();
     // The handler that was there before (the default, or a sanitizer's) has the last word:
-    // a fault comes back when we return, an abort is raised again.
+    // a fault comes back when we return; a signal that was sent (an abort, a kill) is sent
+    // again.
     ::sigaction(sig, &g_record.previous[sig], nullptr);
-    if (sig == SIGABRT) ::raise(sig);
+    if (sig == SIGABRT || info->si_code <= 0) ::raise(sig);
 }
 
 void onHang(int) {
@@ -103,7 +104,8 @@ CrashGuard::CrashGuard(std::uint32_t seed, int hangSeconds) {
     g_record.event = 0;
     g_record.hangSeconds = hangSeconds;
     struct sigaction sa {};
-    sa.sa_handler = onCrash;
+    sa.sa_sigaction = onCrash;
+    sa.sa_flags = SA_SIGINFO;
     sigemptyset(&sa.sa_mask);
     for (int sig : kCrashSignals) ::sigaction(sig, &sa, &g_record.previous[sig]);
     struct sigaction alarm {};

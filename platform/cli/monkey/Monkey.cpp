@@ -10,6 +10,7 @@
 
 #include "CrashGuard.h"
 #include "Invariants.h"
+#include "app/LevelTable.h"
 #include "app/globals.h"
 #include "commands.h"
 #include "dump.h"
@@ -130,16 +131,25 @@ class Monkey {
         return {std::clamp(b.midX() + jx, 0.f, kScreenW), std::clamp(b.midY() + jy, 0.f, kScreenH)};
     }
 
+    // Now and then straight into a random level, as the level map opens one, so that the
+    // levels far down the road get their share of the monkey.
+    void warp() {
+        engine::Director& d = session_->director();
+        if (d.inTransition()) return;
+        LEVEL = uniform(1, kLevelCount);
+        d.replaceAllScenes(buildLevelScene(LEVEL), 1.0f);
+    }
+
     void one() {
         guard_.arm();
-        const int roll = uniform(0, 99);
-        if (roll < 55) {
+        const int roll = uniform(0, 999);
+        if (roll < 580) {
             const engine::Vec2 p = point();
             session_->touchDown(p);
             frames(uniform(1, 3));
             guard_.arm();
             session_->touchUp(p);
-        } else if (roll < 70) {
+        } else if (roll < 730) {
             const engine::Vec2 from = point();
             const engine::Vec2 to =
                 uniform(0, 1) ? point()
@@ -156,28 +166,30 @@ class Monkey {
                 session_->touchMove({from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k});
             }
             session_->touchUp(to);
-        } else if (roll < 80) {
+        } else if (roll < 830) {
             frames(uniform(30, 180));  // let animations play out
-        } else if (roll < 83) {
+        } else if (roll < 845) {
             session_->key(uniform(0, 5) ? 6 : uniform(0, 100));
-        } else if (roll < 85) {
+        } else if (roll < 865) {
             session_->background();
             frames(uniform(0, 30));
             guard_.arm();
             session_->foreground();
-        } else if (roll < 92) {
+        } else if (roll < 925) {
             const AdSource source = uniform(0, 1) ? AdSource::Admob : AdSource::Java;
             const auto kind = static_cast<engine::AdKind>(uniform(0, 2));
             if (uniform(0, 5))
                 session_->adLoad(source, kind);
             else
                 session_->adFail(source, kind);
-        } else if (roll < 97) {
+        } else if (roll < 965) {
             session_->adReward(uniform(0, 1) ? AdSource::Admob : AdSource::Java);
-        } else if (roll < 99) {
+        } else if (roll < 985) {
             session_->admob().dismiss();  // the player closes a full-screen ad
-        } else {
+        } else if (roll < 992) {
             session_->adCallback(uniform(0, 1) ? "SomeOtherAd" : "");
+        } else {
+            warp();
         }
         frames(uniform(1, 20));
     }

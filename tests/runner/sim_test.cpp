@@ -1,0 +1,286 @@
+// `velorine sim` end to end: the real binary, the real game and the placeholder pack.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+
+#include "engine/image.h"
+#include "run_velorine.h"
+
+using namespace runner_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Play is in after 1.2 s; the tall layout puts its middle at y 522.4 on the screen.
+constexpr const char* kToLevelMap = "wait 1.5\ntap 145 522\nwait 2.5\n";
+
+double t(const Json& e) {
+    return e.get("t") ? e.get("t")->number : -1;
+}
+
+const Json* findPicture(const Json& node, const std::string& picture) {
+    if (node.str("picture") == picture) return &node;
+    if (const Json* kids = node.get("children"))
+        for (const Json& c : kids->items)
+            if (const Json* hit = findPicture(c, picture)) return hit;
+    return nullptr;
+}
+
+// Every node has the fields in the order the log promises, boxes of four numbers.
+void expectNodeShape(const Json& node, int* count) {
+    ++*count;
+    std::vector<std::string> keys = node.keys();
+    std::erase(keys, "class");  // scene layers also say their class
+    std::erase(keys, "file");   // particle emitters their file
+    const std::vector<std::string> want{"type",    "picture", "tag",     "z",   "x",
+                                        "y",       "sx",      "sy",      "rot", "opacity",
+                                        "visible", "box",     "children"};
+    ASSERT_EQ(keys, want) << node.str("type") << " " << node.str("picture");
+    const Json* box = node.get("box");
+    ASSERT_EQ(box->items.size(), 4u);
+    for (const Json& v : box->items) EXPECT_EQ(v.type, Json::Type::Number);
+    const Json* op = node.get("opacity");
+    EXPECT_TRUE(op->number >= 0 && op->number <= 255 && op->text.find('.') == std::string::npos);
+    for (const Json& c : node.get("children")->items) expectNodeShape(c, count);
+}
+
+}  // namespace
+
+TEST(Sim, ScriptErrorsNameTheLineAndRunNothing) {
+    const struct {
+        const char* script;
+        int line;
+    } cases[] = {
+        {"wait 1\ntapp 3 4\n", 2},
+        {"# comment\n\nwait x\n", 3},
+        {"tap 1\n", 1},
+        {"drag 1 2 3 4 0\n", 1},
+        {"wait 1\nwait 2\nad load admob poster\n", 3},
+        {"ad reward facebook\n", 1},
+        {"java missing Foo\n", 1},
+        {"key\n", 1},
+        {"frames -1\n", 1},
+        {"wait 1e3\n", 1},
+        {"dump now\n", 1},
+        {"screenshot\n", 1},
+        {"down 1 2 # fine\nstate\nup 1 nan\n", 3},
+    };
+    for (const auto& c : cases) {
+        const std::string store = scratchDir() + "/store";
+        const Outcome r = sim(c.script, {"--store", store});
+        EXPECT_EQ(r.code, 2) << c.script;
+        EXPECT_EQ(r.out, "") << c.script;
+        ASSERT_EQ(r.errLines().size(), 1u) << r.err;
+        EXPECT_NE(r.err.find("line " + std::to_string(c.line) + ":"), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(store)) << "the game started: " << c.script;
+    }
+}
+
+TEST(Sim, TheSameScriptPrintsTheSameBytes) {
+    const std::string script = std::string(kToLevelMap) +
+                               "ad load admob banner\nad load java full\n"
+                               "drag 100 200 600 300 7 0.3\nwait 0.7\ntap 700 466\nwait 1.2\n"
+                               "ad reward admob\nad reward java\nwait 1\ndump\nstate\n"
+                               "key back\nwait 1\ndump\n";
+    const Outcome a = sim(script, {"--seed", "5"});
+    const Outcome b = sim(script, {"--seed", "5"});
+    ASSERT_EQ(a.code, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    // Every line starts with the time, three decimals, and the event name.
+    const std::regex head(R"(^\{"t":[0-9]+\.[0-9]{3},"ev":"[a-z]+"[,}])");
+    std::istringstream lines(a.out);
+    std::string line;
+    int n = 0;
+    double last = 0;
+    while (std::getline(lines, line)) {
+        ++n;
+        EXPECT_TRUE(std::regex_search(line, head)) << line;
+        const std::optional<Json> e = parseJson(line);
+        ASSERT_TRUE(e) << line;
+        EXPECT_GE(t(*e), last) << "time went back: " << line;
+        last = t(*e);
+    }
+    EXPECT_GT(n, 100);
+    EXPECT_EQ(a.events("dump").size(), 2u);
+}
+
+TEST(Sim, TimeMovesInWholeFramesOfASixtiethOnlyByScriptCommands) {
+    const struct {
+        const char* script;
+        const char* t;
+    } cases[] = {
+        {"state\n", "0.000"},
+        {"wait 0.5\nstate\n", "0.500"},
+        {"frames 30\nstate\n", "0.500"},
+        {"wait 0.01\nstate\n", "0.017"},
+        {"wait 0.1\nwait 0.1\nwait 0.1\nstate\n", "0.300"},
+        {"down 10 10\nmove 20 20\nup 20 20\nad load admob full\ndump\nstate\n", "0.000"},
+        {"tap 10 10\nstate\n", "0.017"},
+        {"drag 10 10 300 300\nstate\n", "0.500"},
+        {"drag 10 10 300 300 4 0.2\nstate\n", "0.200"},
+        {"background\nwait 1\nforeground\nstate\n", "1.000"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = sim(c.script);
+        ASSERT_EQ(r.code, 0) << r.err;
+        const std::string last = r.out.substr(r.out.rfind("{\"t\":"));
+        EXPECT_EQ(last.substr(0, 10 + std::strlen(c.t)), std::string("{\"t\":") + c.t + ",\"ev\"")
+            << c.script << last;
+    }
+}
+
+TEST(Sim, ATapIsDownThenOneFrameThenUp) {
+    // Play answers the finger going down; the finger lifts a frame later.
+    const Outcome r = sim("wait 2\ntap 145 522\nstate\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<double> taps;
+    for (const Json& e : r.events("sfx"))
+        if (e.str("file") == "ButtonTapSFX.mp3") taps.push_back(t(e));
+    EXPECT_EQ(taps, std::vector<double>{2.0});
+    ASSERT_EQ(r.events("state").size(), 1u);
+    EXPECT_EQ(r.events("state")[0].get("t")->text, "2.017");
+}
+
+TEST(Sim, AdsPreloadAtTheStart) {
+    const Outcome none = sim("state\n");
+    const Outcome all = sim("state\n", {"--ads", "admob:banner,full,rewarded;java:banner"});
+    ASSERT_EQ(all.code, 0) << all.err;
+    const Json s0 = none.events("state").at(0);
+    const Json s1 = all.events("state").at(0);
+    for (const char* flag :
+         {"ISBANNERLOADED", "ISFULLADLOADED", "ISREWARDLOADED", "ISBANNERVISIBLE"}) {
+        EXPECT_FALSE(s0.get(flag)->boolean) << flag;
+        EXPECT_TRUE(s1.get(flag)->boolean) << flag;
+    }
+    EXPECT_EQ(t(s1), 0);
+    // The Java side's banner is there from the start, so the title shows it at once.
+    bool javaBanner = false;
+    for (const Json& e : all.events("jni"))
+        if (e.str("method") == "ShowBanner" && t(e) == 0) javaBanner = true;
+    EXPECT_TRUE(javaBanner);
+    for (const Json& e : none.events("jni")) {
+        EXPECT_NE(e.str("method"), "ShowBanner");
+    }
+    for (const Json& e : none.events("ad")) {
+        EXPECT_NE(e.str("op"), "show");
+    }
+
+    const Outcome bad = sim("state\n", {"--ads", "admob:poster"});
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_EQ(bad.out, "");
+}
+
+TEST(Sim, AJavaSideWithoutItsMethodsStillPlays) {
+    const Outcome r = sim(std::string("java missing all\n") + kToLevelMap +
+                          "ad load java banner\nad load java rewarded\nad reward java\n"
+                          "tap 384 382\nwait 3\nstate\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    int calls = 0;
+    for (const Json& e : r.events("jni")) {
+        if (t(e) == 0) continue;  // the launch, before the methods went
+        ++calls;
+        EXPECT_FALSE(e.get("found")->boolean) << e.str("method");
+        if (const Json* result = e.get("result")) {
+            EXPECT_FALSE(result->boolean);
+        }
+    }
+    EXPECT_GT(calls, 0);
+    std::vector<std::string> scenes;
+    for (const Json& e : r.events("scene")) scenes.push_back(e.str("scene"));
+    EXPECT_EQ(scenes, (std::vector<std::string>{"HelloWorld", "LevelScreen", "ChatView"}));
+}
+
+TEST(Sim, DumpShowsTheRunningSceneTree) {
+    const Outcome r = sim("wait 2\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::vector<Json> dumps = r.events("dump");
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0].keys(), (std::vector<std::string>{"t", "ev", "scene", "tree"}));
+    EXPECT_EQ(dumps[0].str("scene"), "HelloWorld");
+    const Json& root = *dumps[0].get("tree");
+    EXPECT_EQ(root.str("type"), "Scene");
+    int nodes = 0;
+    expectNodeShape(root, &nodes);
+    EXPECT_GT(nodes, 5);
+    const Json* box = root.get("box");
+    EXPECT_EQ(box->items[2].number, 768);
+    EXPECT_EQ(box->items[3].number, 1024);
+
+    // The box is the picture's own rectangle taken to the screen: the background is
+    // stretched 1.3 inside a layer squeezed to 0.8.
+    const Json* bg = findPicture(root, "MSBG.png");
+    ASSERT_NE(bg, nullptr);
+    int w = 0, h = 0;
+    ASSERT_TRUE(engine::readPngSize(assetDir() + "/MSBG.png", &w, &h));
+    EXPECT_FLOAT_EQ(bg->get("box")->items[2].number, w);
+    EXPECT_NEAR(bg->get("box")->items[3].number, h * 1.3 * 0.8, 0.01);
+    EXPECT_FLOAT_EQ(bg->get("sy")->number, 1.3f);
+    const Json* play = findPicture(root, "MSPlay.png");
+    ASSERT_NE(play, nullptr);
+    EXPECT_GT(play->get("box")->items[2].number, 0);
+    EXPECT_TRUE(play->get("visible")->boolean);
+}
+
+TEST(Sim, OnlyTheFirstLaunchWritesTheStore) {
+    const std::string store = scratchDir() + "/store";
+    const auto sets = [](const Outcome& r) {
+        std::vector<std::string> keys;
+        for (const Json& e : r.events("store"))
+            if (e.str("op") == "set") keys.push_back(e.str("key"));
+        return keys;
+    };
+    const Outcome first = sim("wait 0.1\n", {"--store", store});
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_EQ(sets(first), (std::vector<std::string>{"FIRSTTIME", "MULTILANGNO"}));
+    EXPECT_TRUE(fs::exists(store));
+
+    const Outcome second = sim("wait 0.1\nstate\n", {"--store", store});
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_TRUE(sets(second).empty());
+    bool readBack = false;
+    for (const Json& e : second.events("store"))
+        if (e.str("op") == "get" && e.str("key") == "FIRSTTIME") readBack = e.get("value")->boolean;
+    EXPECT_TRUE(readBack);
+    EXPECT_EQ(second.events("state").at(0).get("MULTILANGNO")->number, 6);
+
+    // Without --store every run is a first launch.
+    EXPECT_EQ(sets(sim("wait 0.1\n")), (std::vector<std::string>{"FIRSTTIME", "MULTILANGNO"}));
+}
+
+TEST(Sim, RunTimeFailuresAreOneLineAndExitOne) {
+    const std::string dir = scratchDir();
+    const struct {
+        std::vector<std::string> args;
+    } cases[] = {
+        {{"sim", "--script", "-", "--assets", dir + "/no-such-pack"}},
+        {{"sim", "--script", "-", "--assets", assetDir(), "--store", dir}},
+        {{"sim", "--script", "-", "--assets", assetDir(), "--store", dir + "/no/such/store"}},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = velorine(c.args, "wait 1\n");
+        EXPECT_EQ(r.code, 1) << c.args.back();
+        EXPECT_EQ(r.errLines().size(), 1u) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(Sim, ScreenshotWritesTheFrameAsAPng) {
+    const std::string out = scratchDir();
+    const Outcome r = sim("wait 2\nscreenshot shots/title.png\n", {"--out", out});
+    if (r.code == 1 && r.errLines().size() == 1 && r.out.empty())
+        GTEST_SKIP() << "no headless GL here: " << r.err;
+    ASSERT_EQ(r.code, 0) << r.err;
+    engine::Image img;
+    ASSERT_TRUE(engine::readPng(out + "/shots/title.png", &img));
+    EXPECT_EQ(img.width, 768);
+    EXPECT_EQ(img.height, 1024);
+    // Not a blank frame: the title is drawn.
+    std::size_t differing = 0;
+    for (std::size_t i = 4; i < img.rgba.size(); i += 4)
+        if (img.rgba[i] != img.rgba[0] || img.rgba[i + 1] != img.rgba[1]) ++differing;
+    EXPECT_GT(differing, img.rgba.size() / 40);
+}
