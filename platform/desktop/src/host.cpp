@@ -112,8 +112,10 @@ std::unique_ptr<DesktopHost> DesktopHost::open(const DesktopOptions& options,
     if (!b.audio) b.audio = makeRecordingAudio(assets, nullptr);  // no sound card: play silent
     b.store = makeFileStore(*store, nullptr);
     b.system = makeDesktopSystem(nullptr);
-    b.jni =
-        makeEmbeddedJvm(javaClassPath(), {"-Dvelorine.ads=" + javaAdsProperty(ads->java)}, nullptr);
+    // The Java side is a handful of static methods: a small heap and one GC thread do.
+    b.jni = makeEmbeddedJvm(
+        javaClassPath(),
+        {"-Dvelorine.ads=" + javaAdsProperty(ads->java), "-Xmx32m", "-XX:+UseSerialGC"}, nullptr);
     host->hasJvm_ = b.jni != nullptr;
     if (!b.jni) {
         std::fprintf(stderr, "velorine: no JVM, so no ads from the Java side\n");
