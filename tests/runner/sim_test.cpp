@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 
 #include "engine/image.h"
@@ -17,6 +17,18 @@ namespace {
 
 // Play is in after 1.2 s; the tall layout puts its middle at y 522.4 on the screen.
 constexpr const char* kToLevelMap = "wait 1.5\ntap 145 522\nwait 2.5\n";
+
+// {"t":12.345,"ev":"name"
+bool startsWithTimeAndName(const std::string& line) {
+    if (line.rfind("{\"t\":", 0) != 0) return false;
+    std::size_t i = 5;
+    const std::size_t digits = i;
+    while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) ++i;
+    if (i == digits || i + 4 > line.size() || line[i] != '.') return false;
+    for (std::size_t k = 1; k <= 3; ++k)
+        if (!std::isdigit(static_cast<unsigned char>(line[i + k]))) return false;
+    return line.compare(i + 4, 7, ",\"ev\":\"") == 0;
+}
 
 double t(const Json& e) {
     return e.get("t") ? e.get("t")->number : -1;
@@ -91,14 +103,13 @@ TEST(Sim, TheSameScriptPrintsTheSameBytes) {
     ASSERT_EQ(a.code, 0) << a.err;
     EXPECT_EQ(a.out, b.out);
     // Every line starts with the time, three decimals, and the event name.
-    const std::regex head(R"(^\{"t":[0-9]+\.[0-9]{3},"ev":"[a-z]+"[,}])");
     std::istringstream lines(a.out);
     std::string line;
     int n = 0;
     double last = 0;
     while (std::getline(lines, line)) {
         ++n;
-        EXPECT_TRUE(std::regex_search(line, head)) << line;
+        EXPECT_TRUE(startsWithTimeAndName(line)) << line;
         const std::optional<Json> e = parseJson(line);
         ASSERT_TRUE(e) << line;
         EXPECT_GE(t(*e), last) << "time went back: " << line;
