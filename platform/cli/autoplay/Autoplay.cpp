@@ -1,6 +1,7 @@
 // `velorine autoplay`: the whole game played headless, title to the last level and back to
 // the level map, a screenshot of every screen and a line per level.
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -47,6 +48,15 @@ int runAutoplay(const Args& args) {
     if (!std::filesystem::is_directory(out)) {
         complain("autoplay", "cannot make the output folder " + out);
         return 1;
+    }
+
+    // Screenshots of an earlier run would mix with this one's.
+    for (const auto& f : std::filesystem::directory_iterator(out, ec)) {
+        const std::string name = f.path().filename().string();
+        if (name.size() > 7 && std::isdigit(static_cast<unsigned char>(name[0])) &&
+            std::isdigit(static_cast<unsigned char>(name[1])) && name[2] == '-' &&
+            f.path().extension() == ".png")
+            std::filesystem::remove(f.path(), ec);
     }
 
     TempStore store;
@@ -101,6 +111,9 @@ int runAutoplay(const Args& args) {
         if (p.sceneName() != entry->sceneClass) {
             p.fail("the scene is " + p.sceneName() + ", not " + std::string(entry->sceneClass));
         } else {
+            // The last screen's pictures are no longer drawn: let them go, as a device host
+            // does when memory runs short, so that a long run keeps to what one level needs.
+            p.director().purgeCachedData();
             p.screenshot("level" + std::to_string(level) + "-" + std::string(entry->sceneClass));
             if (autoplay::driverFor(entry->sceneClass)(p)) {
                 done = p.waitFor([&] { return p.sceneName() == expected; }, 5) && p.settle();
