@@ -1,5 +1,7 @@
 #include "session.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -12,13 +14,48 @@
 
 namespace cli {
 
+namespace {
+
+// Makes the GL context with its complaints held back: when it fails, the reason goes into
+// the one error line; when it works, whatever it said is passed on.
+std::unique_ptr<engine::HeadlessGl> makeGl(std::string* reason) {
+    std::FILE* held = std::tmpfile();
+    const int saved = held ? ::dup(STDERR_FILENO) : -1;
+    if (saved >= 0) {
+        std::fflush(stderr);
+        ::dup2(::fileno(held), STDERR_FILENO);
+    }
+    std::unique_ptr<engine::HeadlessGl> gl = engine::HeadlessGl::create(768, 1024);
+    if (saved < 0) return gl;
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    std::string said;
+    std::rewind(held);
+    char buf[512];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, held)) said.append(buf, n);
+    std::fclose(held);
+    if (gl) {
+        std::fputs(said.c_str(), stderr);
+        return gl;
+    }
+    while (!said.empty() && said.back() == '\n') said.pop_back();
+    const std::size_t nl = said.rfind('\n');
+    *reason = nl == std::string::npos ? said : said.substr(nl + 1);
+    if (reason->rfind("error: ", 0) == 0) reason->erase(0, 7);
+    return nullptr;
+}
+
+}  // namespace
+
 Session::Session(const SessionConfig& config, engine::Trace* trace) {
     engine::Backends b;
     if (config.render) {
-        gl_ = engine::HeadlessGl::create(768, 1024);
+        std::string reason;
+        gl_ = makeGl(&reason);
         if (!gl_)
-            throw std::runtime_error(
-                "screenshots need a headless GL context, and none could be made");
+            throw std::runtime_error("screenshots need a headless GL context: " +
+                                     (reason.empty() ? std::string("none could be made") : reason));
         std::unique_ptr<engine::GlRenderer> renderer = gl_->createRenderer();
         if (!renderer) throw std::runtime_error("the GL renderer could not be set up");
         b.renderer = std::move(renderer);

@@ -295,3 +295,15 @@ TEST(Sim, ScreenshotWritesTheFrameAsAPng) {
         if (img.rgba[i] != img.rgba[0] || img.rgba[i + 1] != img.rgba[1]) ++differing;
     EXPECT_GT(differing, img.rgba.size() / 40);
 }
+
+TEST(Sim, WithoutAGlContextAScreenshotScriptFailsInOneLineAndRunsNothing) {
+    // glvnd finds no EGL vendor here, so no context can be made.
+    ::setenv("__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent/egl_vendor.json", 1);
+    const Outcome r = sim("wait 1\nscreenshot never.png\n", {"--out", scratchDir()});
+    ::unsetenv("__EGL_VENDOR_LIBRARY_FILENAMES");
+    if (r.code == 0) GTEST_SKIP() << "this EGL does not go through glvnd";
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    ASSERT_EQ(r.errLines().size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("GL"), std::string::npos) << r.err;
+}
