@@ -5,13 +5,19 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "Menus.h"
 #include "Player.h"
 #include "app/LevelTable.h"
 #include "app/globals.h"
 #include "commands.h"
+#include "engine/engine.h"
 #include "engine/headless_gl.h"
+#include "engine/trace.h"
 #include "options.h"
 #include "paths.h"
 
@@ -25,6 +31,49 @@ std::string seconds(double s) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", s);
     return buf;
+}
+
+// Every sound and particle file the game asked for, as the recording back ends report them.
+class AskedFiles : public engine::Trace {
+  public:
+    void record(std::string_view ev, std::vector<engine::TraceField> fields) override {
+        const bool play =
+            ev == "particle" || ((ev == "sfx" || ev == "music") && has(fields, "op", "play"));
+        if (!play) return;
+        for (const auto& f : fields)
+            if (f.name == "file")
+                if (const auto* name = std::get_if<std::string>(&f.value)) files.insert(*name);
+    }
+    std::set<std::string> files;
+
+  private:
+    static bool has(const std::vector<engine::TraceField>& fields, const char* key,
+                    const char* value) {
+        for (const auto& f : fields)
+            if (f.name == key)
+                if (const auto* v = std::get_if<std::string>(&f.value)) return *v == value;
+        return false;
+    }
+};
+
+// The pack must hold every file the run asked for: pictures from the texture cache, sounds
+// and particle files from the trace.
+int reportAskedFiles(engine::Engine& engine, const AskedFiles& asked, const std::string& assets) {
+    std::set<std::string> all = asked.files;
+    all.insert(engine.textures().requested().begin(), engine.textures().requested().end());
+    std::vector<std::string> missing;
+    for (const std::string& f : all)
+        if (!std::filesystem::is_regular_file(std::filesystem::path(assets) / f))
+            missing.push_back(f);
+    if (missing.empty()) {
+        std::printf("assets: all %zu files the game asked for are in the pack\n", all.size());
+        return 0;
+    }
+    std::printf("assets: %zu of %zu files the game asked for are missing:", missing.size(),
+                all.size());
+    for (const std::string& f : missing) std::printf(" %s", f.c_str());
+    std::printf("\n");
+    return 1;
 }
 
 // A level that could not be finished is skipped over, so the rest still gets played.
@@ -61,12 +110,13 @@ int runAutoplay(const Args& args) {
 
     TempStore store;
     resetGlobalsForNewProcess();
+    AskedFiles asked;
     std::unique_ptr<Session> session;
     try {
-        session = std::make_unique<Session>(SessionConfig{assets, store.path(), 1, true}, nullptr);
+        session = std::make_unique<Session>(SessionConfig{assets, store.path(), 1, true}, &asked);
     } catch (const std::runtime_error& e) {
         complain("autoplay", std::string(e.what()) + "; playing on without screenshots");
-        session = std::make_unique<Session>(SessionConfig{assets, store.path(), 1, false}, nullptr);
+        session = std::make_unique<Session>(SessionConfig{assets, store.path(), 1, false}, &asked);
     }
     session->launch();
     // A rewarded video to watch on the level map.
@@ -143,6 +193,7 @@ int runAutoplay(const Args& args) {
     }
     std::printf("autoplay: %d of %d levels completed in %s s of play\n", completed, kLevelCount,
                 seconds(p.now()).c_str());
+    failures += reportAskedFiles(session->engine(), asked, assets);
     return failures == 0 ? 0 : 1;
 }
 
