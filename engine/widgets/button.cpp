@@ -1,4 +1,5 @@
 #include "engine/engine.h"
+#include "engine/sprite.h"
 #include "engine/widgets.h"
 
 namespace engine {
@@ -123,20 +124,8 @@ void Button::cleanup() {
 
 void Button::draw(Renderer& r, const Affine& world, float opacity) {
     if (!texture_ || opacity <= 0) return;
-    const Size s = contentSize();
-    Quad q;
-    q.pos[0] = world.apply(Vec2{0, 0});
-    q.pos[1] = world.apply(Vec2{s.width, 0});
-    q.pos[2] = world.apply(Vec2{0, s.height});
-    q.pos[3] = world.apply(Vec2{s.width, s.height});
-    float u0 = 0, u1 = 1, v0 = 1, v1 = 0;  // v = 0 is the picture's top row
-    if (isFlippedX()) std::swap(u0, u1);
-    if (isFlippedY()) std::swap(v0, v1);
-    q.uv[0] = {u0, v0};
-    q.uv[1] = {u1, v0};
-    q.uv[2] = {u0, v1};
-    q.uv[3] = {u1, v1};
-    q.color.a = static_cast<std::uint8_t>(opacity * 255.0f + 0.5f);
+    const Quad q =
+        pictureQuad(*texture_, world, contentSize(), isFlippedX(), isFlippedY(), Color{}, opacity);
     r.drawQuad(texture_.get(), q, BlendFunc{}, ColorMask{});
 }
 

@@ -38,4 +38,9 @@ class Sprite : public Node {
     Color color_;
 };
 
+// The quad that draws `texture` over a node's content box of `size` under `world`, flipped as
+// asked, tinted by `color` and faded by `opacity` (0..1). Sprites and buttons draw with it.
+Quad pictureQuad(const Texture& texture, const Affine& world, Size size, bool flipX, bool flipY,
+                 Color color, float opacity);
+
 }  // namespace engine
