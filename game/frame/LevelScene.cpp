@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "frame/Listeners.h"
 #include "frame/SpriteHelper.h"
 
 using namespace engine;
@@ -28,18 +29,9 @@ bool LevelScene::frameSetUp() {
     sy = vis.height / 1024;
     s = (sx + sy) / 2;
 
-    auto touch = TouchListener::create();
-    touch->swallow = true;
-    touch->onBegan = [this](const Touch& t) {
-        touchDown(toScene(t.location));
-        return true;
-    };
-    touch->onMoved = [this](const Touch& t) { touchMove(toScene(t.location)); };
-    touch->onEnded = [this](const Touch& t) { touchUp(toScene(t.location)); };
-    addTouchListener(touch);
-    auto keys = KeyListener::create();
-    keys->onKeyReleased = [this](int code) { keyUp(code); };
-    addKeyListener(keys);
+    attachListeners(
+        *this, [this](Vec2 w) { touchDown(toScene(w)); }, [this](Vec2 w) { touchMove(toScene(w)); },
+        [this](Vec2 w) { touchUp(toScene(w)); }, [this](int code) { keyUp(code); });
     return true;
 }
 

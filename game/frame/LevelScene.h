@@ -13,11 +13,13 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "engine/input.h"
 #include "engine/layer.h"
 #include "engine/sprite.h"
 #include "frame/FrameValues.h"
+#include "frame/SceneBuilder.h"
 
 class LevelScene : public engine::Layer {
   public:
@@ -28,19 +30,14 @@ class LevelScene : public engine::Layer {
     bool activityLocked() const { return activityLock_; }
     const FrameValues& frame() const { return values_; }
 
-    // Builds a new scene holding a new layer of class T (the layer factory and the scene
-    // builder of every level class).
-    template <class T>
-    static engine::RefPtr<T> createLayer() {
-        engine::RefPtr<T> layer = engine::make<T>();
-        if (!layer->init()) return nullptr;
-        return layer;
+    // The shared builders under the names the level classes and their tests use.
+    template <class T, class... Args>
+    static engine::RefPtr<T> createLayer(Args&&... args) {
+        return ::createLayer<T>(std::forward<Args>(args)...);
     }
-    template <class T>
-    static engine::RefPtr<engine::Scene> createSceneOf() {
-        engine::RefPtr<engine::Scene> scene = engine::Scene::create();
-        if (engine::RefPtr<T> layer = createLayer<T>()) scene->addChild(layer);
-        return scene;
+    template <class T, class... Args>
+    static engine::RefPtr<engine::Scene> createSceneOf(Args&&... args) {
+        return ::createSceneOf<T>(std::forward<Args>(args)...);
     }
 
     // Frame timers' call-backs.

@@ -9,13 +9,6 @@ using namespace engine;
 
 BareLevel::BareLevel(int level) : LevelScene(levelEntry(level)->sceneClass), level_(level) {}
 
-RefPtr<Scene> BareLevel::createScene(int level) {
-    RefPtr<Scene> scene = Scene::create();
-    RefPtr<BareLevel> layer = make<BareLevel>(level);
-    if (layer->init()) scene->addChild(layer);
-    return scene;
-}
-
 bool BareLevel::init() {
     if (!frameSetUp()) return false;
     tallScreen({});

@@ -7,7 +7,9 @@
 class BareLevel : public LevelScene {
   public:
     explicit BareLevel(int level);
-    static engine::RefPtr<engine::Scene> createScene(int level);
+    static engine::RefPtr<engine::Scene> createScene(int level) {
+        return createSceneOf<BareLevel>(level);
+    }
     bool init() override;
 
   private:

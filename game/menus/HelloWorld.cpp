@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "frame/Listeners.h"
 #include "frame/SpriteHelper.h"
 
 using namespace engine;
@@ -36,30 +37,13 @@ void openUrl(std::string_view url) {
 
 }  // namespace
 
-RefPtr<Scene> HelloWorld::createScene() {
-    RefPtr<Scene> scene = Scene::create();
-    if (RefPtr<HelloWorld> l = create()) scene->addChild(l);
-    return scene;
-}
-
-RefPtr<HelloWorld> HelloWorld::create() {
-    RefPtr<HelloWorld> l = make<HelloWorld>();
-    return l->init() ? l : nullptr;
-}
-
 bool HelloWorld::init() {
     if (!Layer::init()) return false;
     const Size vis = Engine::current().director().visibleSize();
 
-    auto touch = TouchListener::create();
-    touch->swallow = true;
-    touch->onBegan = [this](const Touch& t) { return onTouchBegan(t.location); };
-    touch->onMoved = [](const Touch&) {};
-    touch->onEnded = [](const Touch&) {};
-    addTouchListener(touch);
-    auto keys = KeyListener::create();
-    keys->onKeyReleased = [this](int code) { onKeyReleased(code); };
-    addKeyListener(keys);
+    attachListeners(
+        *this, [this](Vec2 w) { onTouchBegan(w); }, nullptr, nullptr,
+        [this](int code) { onKeyReleased(code); });
 
     background_ = SH.GetSprite(this, 1, "MSBG.png", {vis.width * 0.5f, vis.height * 0.5f});
     if (IPhone5) {
@@ -99,7 +83,7 @@ bool HelloWorld::init() {
     return true;
 }
 
-bool HelloWorld::onTouchBegan(Vec2 world) {
+void HelloWorld::onTouchBegan(Vec2 world) {
     const Vec2 p = convertToNodeSpace(world);
     auto in = [p](const Node* n) { return n->boundingBox().contains(p); };
 
@@ -131,7 +115,6 @@ bool HelloWorld::onTouchBegan(Vec2 world) {
     } else if (in(sound_)) {
         toggleSound();
     }
-    return true;
 }
 
 void HelloWorld::toggleSound() {

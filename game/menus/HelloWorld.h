@@ -4,6 +4,7 @@
 
 #include "engine/layer.h"
 #include "engine/sprite.h"
+#include "frame/SceneBuilder.h"
 
 class HelloWorld : public engine::Layer {
   public:
@@ -12,15 +13,15 @@ class HelloWorld : public engine::Layer {
     static constexpr int kPlayPressed = 254;
     static constexpr int kTitleJumping = 250;
 
-    static engine::RefPtr<engine::Scene> createScene();
-    static engine::RefPtr<HelloWorld> create();
+    static engine::RefPtr<engine::Scene> createScene() { return createSceneOf<HelloWorld>(); }
+    static engine::RefPtr<HelloWorld> create() { return createLayer<HelloWorld>(); }
     std::string_view className() const override { return "HelloWorld"; }
     bool init() override;
 
     int offset() const { return offset_; }
 
   private:
-    bool onTouchBegan(engine::Vec2 world);
+    void onTouchBegan(engine::Vec2 world);
     void onKeyReleased(int keyCode);
     void toggleSound();
 

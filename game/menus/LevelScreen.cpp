@@ -9,6 +9,7 @@
 #include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "frame/Listeners.h"
 #include "frame/SpriteHelper.h"
 
 using namespace engine;
@@ -40,31 +41,14 @@ act::ActionPtr slideIn(Vec2 from) {
 
 }  // namespace
 
-RefPtr<Scene> LevelScreen::createScene() {
-    RefPtr<Scene> scene = Scene::create();
-    if (RefPtr<LevelScreen> l = create()) scene->addChild(l);
-    return scene;
-}
-
-RefPtr<LevelScreen> LevelScreen::create() {
-    RefPtr<LevelScreen> l = make<LevelScreen>();
-    return l->init() ? l : nullptr;
-}
-
 bool LevelScreen::init() {
     if (!Layer::init()) return false;
     banner::show();
     HLDSCENENO = 1;
 
-    auto touch = TouchListener::create();
-    touch->swallow = true;
-    touch->onBegan = [this](const Touch& t) { return onTouchBegan(t.location); };
-    touch->onMoved = [](const Touch&) {};
-    touch->onEnded = [](const Touch&) {};
-    addTouchListener(touch);
-    auto keys = KeyListener::create();
-    keys->onKeyReleased = [this](int code) { onKeyReleased(code); };
-    addKeyListener(keys);
+    attachListeners(
+        *this, [this](Vec2 w) { onTouchBegan(w); }, nullptr, nullptr,
+        [this](int code) { onKeyReleased(code); });
 
     background_ = SH.GetSprite(this, 1, "LSBG.png", {384, 512});
     if (IPhone5) {
@@ -123,9 +107,9 @@ void LevelScreen::update(float) {
     });
 }
 
-bool LevelScreen::onTouchBegan(Vec2 world) {
+void LevelScreen::onTouchBegan(Vec2 world) {
     // While the pop-up is opening, open or closing it takes every touch.
-    if (unlock_.touchDown(world)) return true;
+    if (unlock_.touchDown(world)) return;
 
     const Vec2 p = convertToNodeSpace(world);
     auto in = [p](const Node* n) { return n->boundingBox().contains(p); };
@@ -151,7 +135,6 @@ bool LevelScreen::onTouchBegan(Vec2 world) {
             break;
         }
     }
-    return true;
 }
 
 void LevelScreen::turn(int step) {

@@ -7,13 +7,14 @@
 #include "ads/RewardedUnlock.h"
 #include "engine/layer.h"
 #include "engine/sprite.h"
+#include "frame/SceneBuilder.h"
 
 class LevelScreen : public engine::Layer {
   public:
     static constexpr int kLevels = 14;
 
-    static engine::RefPtr<engine::Scene> createScene();
-    static engine::RefPtr<LevelScreen> create();
+    static engine::RefPtr<engine::Scene> createScene() { return createSceneOf<LevelScreen>(); }
+    static engine::RefPtr<LevelScreen> create() { return createLayer<LevelScreen>(); }
     std::string_view className() const override { return "LevelScreen"; }
     bool init() override;
     void update(float dt) override;
@@ -33,7 +34,7 @@ class LevelScreen : public engine::Layer {
     engine::Sprite* homeButton() const { return home_; }
 
   private:
-    bool onTouchBegan(engine::Vec2 world);
+    void onTouchBegan(engine::Vec2 world);
     void onKeyReleased(int keyCode);
     void turn(int step);
     void launch(int level);
