@@ -15,6 +15,7 @@
 #include "commands.h"
 #include "dump.h"
 #include "engine/layer.h"
+#include "levels/courtship/MiniGame.h"
 #include "options.h"
 #include "paths.h"
 #include "session.h"
@@ -136,8 +137,17 @@ class Monkey {
     void warp() {
         engine::Director& d = session_->director();
         if (d.inTransition()) return;
+        // The ring game is reached only through the engagement's last tool; open it as that
+        // tool does, over a running engagement.
+        engine::Scene* running = d.runningScene();
+        if (running && running->className() == "Engagement" && d.stackDepth() == 1 &&
+            uniform(0, 1)) {
+            d.pushScene(MiniGame::createScene(), 0.5f);
+            return;
+        }
         LEVEL = uniform(1, kLevelCount);
         d.replaceAllScenes(buildLevelScene(LEVEL), 1.0f);
+        if (LEVEL == 3 && uniform(0, 1)) d.pushScene(MiniGame::createScene(), 0.5f);
     }
 
     void one() {
