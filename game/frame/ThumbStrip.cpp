@@ -4,25 +4,43 @@
 
 using namespace engine;
 
+void ThumbStrip::makeView(Node* parent, Vec2 at, ScrollView::Direction direction, Size view,
+                          Size inner) {
+    RefPtr<ScrollView> v = ScrollView::create();
+    v->setDirection(direction);
+    v->setContentSize(view);
+    v->setInnerContainerSize(inner);
+    v->setBounceEnabled(true);
+    v->setScrollBarEnabled(false);
+    v->setPosition(at);
+    parent->addChild(v);
+    view_ = v.get();
+}
+
+void ThumbStrip::addThumb(const std::string& picture, Vec2 at, const Button::Handler& handler) {
+    RefPtr<Button> b = Button::create(picture);
+    b->setPosition(at);
+    b->setTouchHandler(handler);
+    view_->innerContainer()->addChild(b);
+    thumbs_.push_back(b.get());
+}
+
 void ThumbStrip::build(Node* parent, Vec2 at, const std::vector<std::string>& pictures,
                        const Button::Handler& handler) {
-    RefPtr<ScrollView> view = ScrollView::create();
-    view->setDirection(ScrollView::Direction::Horizontal);
-    view->setContentSize({kWidth, kCell});
-    view->setInnerContainerSize({kCell * static_cast<float>(pictures.size()), kCell});
-    view->setBounceEnabled(true);
-    view->setScrollBarEnabled(false);
-    view->setPosition(at);
-    parent->addChild(view);
-    view_ = view.get();
+    makeView(parent, at, ScrollView::Direction::Horizontal, {kWidth, kCell},
+             {kCell * static_cast<float>(pictures.size()), kCell});
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        addThumb(pictures[i], {kCell / 2 + kCell * static_cast<float>(i), kCell / 2}, handler);
+}
 
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        RefPtr<Button> b = Button::create(pictures[i]);
-        b->setPosition(kCell / 2 + kCell * static_cast<float>(i), kCell / 2);
-        b->setTouchHandler(handler);
-        view_->innerContainer()->addChild(b);
-        thumbs_.push_back(b.get());
-    }
+void ThumbStrip::buildColumn(Node* parent, Vec2 at, const std::vector<std::string>& pictures,
+                             const Button::Handler& handler) {
+    const float height = kRow * static_cast<float>(pictures.size());
+    makeView(parent, at, ScrollView::Direction::Vertical, {kColumnWidth, kColumnHeight},
+             {kColumnWidth, height});
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        addThumb(pictures[i], {kColumnWidth / 2, height - kRow / 2 - kRow * static_cast<float>(i)},
+                 handler);
 }
 
 int ThumbStrip::indexOf(const Button* b) const {

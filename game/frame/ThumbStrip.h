@@ -1,7 +1,8 @@
 #pragma once
 // A horizontal strip of thumbnails, one 250 × 250 cell each, that waits below the screen until
-// its tool opens it. Each thumbnail is a button whose events go to the scene's handler, which
-// asks the strips which thumbnail it was.
+// its tool opens it; or a vertical column of them beside a character, one 190 × 200 cell each.
+// Each thumbnail is a button whose events go to the scene's handler, which asks the strips which
+// thumbnail it was.
 
 #include <string>
 #include <vector>
@@ -13,11 +14,19 @@ class ThumbStrip {
     static constexpr float kCell = 250;
     static constexpr float kWidth = 768;
     static constexpr float kLift = 300;  // how far the strip rises when it opens
+    static constexpr float kColumnWidth = 190;
+    static constexpr float kColumnHeight = 600;
+    static constexpr float kRow = 200;
 
     // A 768 × 250 view at `at` (its bottom-left corner) on `parent`, bounce on, no scroll bar,
     // with one thumbnail per picture in that order.
     void build(engine::Node* parent, engine::Vec2 at, const std::vector<std::string>& pictures,
                const engine::Button::Handler& handler);
+    // A 190 × 600 vertical view at `at` (its bottom-left corner), bounce on, no scroll bar, the
+    // first thumbnail at the top of the list and the others one 200-tall row below each other.
+    void buildColumn(engine::Node* parent, engine::Vec2 at,
+                     const std::vector<std::string>& pictures,
+                     const engine::Button::Handler& handler);
 
     engine::ScrollView* view() const { return view_; }
     const std::vector<engine::Button*>& thumbs() const { return thumbs_; }
@@ -32,6 +41,11 @@ class ThumbStrip {
     void setThumbsEnabled(bool on);
 
   private:
+    void makeView(engine::Node* parent, engine::Vec2 at, engine::ScrollView::Direction direction,
+                  engine::Size view, engine::Size inner);
+    void addThumb(const std::string& picture, engine::Vec2 at,
+                  const engine::Button::Handler& handler);
+
     engine::ScrollView* view_ = nullptr;
     std::vector<engine::Button*> thumbs_;
 };
