@@ -8,6 +8,7 @@
 #include "levels/courtship/Datting.h"
 #include "levels/courtship/Engagement.h"
 #include "levels/jewellery/JewelleryLevel.h"
+#include "levels/styling/DressUpBoy.h"
 #include "menus/HelloWorld.h"
 #include "menus/LevelScreen.h"
 
@@ -28,7 +29,7 @@ const std::array<LevelEntry, kLevelCount> kLevels{{
     {6,  "Haldi",      &bare<6>,                7},
     {7,  "SpaView",    &bare<7>,                8},
     {8,  "SpaViewBoy", &bare<8>,                9},
-    {9,  "DressUpBoy", &bare<9>,                10},
+    {9,  "DressUpBoy", &DressUpBoy::createScene, 10},
     {10, "MakeUp",     &bare<10>,               11},
     {11, "DressUp",    &bare<11>,               12},
     {12, "BajuBand",   &BajuBand::createScene,  13},

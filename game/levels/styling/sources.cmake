@@ -1,0 +1,1 @@
+target_sources(velorine_game PRIVATE ${CMAKE_CURRENT_LIST_DIR}/DressUpBoy.cpp)
