@@ -23,6 +23,7 @@ struct ActivityLimit {
 constexpr ActivityLimit kActivityLimits[] = {
     {"BajuBand", 10 * 60},
     {"HandOrna", 10 * 60},
+    {"DressUpBoy", 10 * 60},
 };
 
 std::optional<std::int64_t> activityLimit(std::string_view sceneClass) {
