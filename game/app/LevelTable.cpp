@@ -3,6 +3,7 @@
 #include <array>
 
 #include "levels/BareLevel.h"
+#include "levels/ceremony/Mandap.h"
 #include "levels/courtship/CardView.h"
 #include "levels/courtship/ChatView.h"
 #include "levels/courtship/Datting.h"
@@ -34,7 +35,7 @@ const std::array<LevelEntry, kLevelCount> kLevels{{
     {11, "DressUp",    &bare<11>,               12},
     {12, "BajuBand",   &BajuBand::createScene,  13},
     {13, "HandOrna",   &HandOrna::createScene,  14},
-    {14, "Mandap",     &bare<14>,               0},
+    {14, "Mandap",     &Mandap::createScene,    0},
 }};
 // clang-format on
 
