@@ -3,6 +3,7 @@
 #include <array>
 
 #include "levels/BareLevel.h"
+#include "levels/ceremony/HandMehndi.h"
 #include "levels/ceremony/Mandap.h"
 #include "levels/courtship/CardView.h"
 #include "levels/courtship/ChatView.h"
@@ -26,7 +27,7 @@ const std::array<LevelEntry, kLevelCount> kLevels{{
     {2,  "Datting",    &Datting::createScene,   3},
     {3,  "Engagement", &Engagement::createScene, 4},
     {4,  "CardView",   &CardView::createScene,  5},
-    {5,  "HandMehndi", &bare<5>,                6},
+    {5,  "HandMehndi", &HandMehndi::createScene, 6},
     {6,  "Haldi",      &bare<6>,                7},
     {7,  "SpaView",    &bare<7>,                8},
     {8,  "SpaViewBoy", &bare<8>,                9},

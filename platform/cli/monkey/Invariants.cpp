@@ -23,6 +23,7 @@ struct ActivityLimit {
 constexpr ActivityLimit kActivityLimits[] = {
     {"BajuBand", 10 * 60},
     {"HandOrna", 10 * 60},
+    {"HandMehndi", 10 * 60},
     {"DressUpBoy", 10 * 60},
 };
 
