@@ -166,7 +166,9 @@ TEST(Datting, TheCupComesBackWhileTheMachineStaysUpThenTheCoffeeIsServedOnTime) 
     Sprite* cup = g.cup();
     Sprite* machine = g.find("MkCoffPop.png");
 
+    const int taps = g.sfxPlays("ToolTapSFX.mp3");
     g.drag(Game::centre(cup), {100, 200});
+    EXPECT_EQ(g.sfxPlays("ToolTapSFX.mp3"), taps);  // the cup is lifted without a tap
     EXPECT_FALSE(cup->isVisible());
     EXPECT_EQ(g.tool(6)->opacity(), 251);
     g.seconds(0.75);

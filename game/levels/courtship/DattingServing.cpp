@@ -43,7 +43,9 @@ bool Datting::serveTouchDown(Vec2 p) {
         else
             openCoffee();
     } else if (in(emptyCup_) && activityLock_ && coffee->opacity() == kCoffeeOpen) {
-        startDrag(Drag::Cup, "MkCoffCupU.png", p);
+        // Lifted quietly out of the open machine, whose lock already holds.
+        drag_ = Drag::Cup;
+        dragImage_.take("MkCoffCupU.png", p);
         coffee->setOpacity(kCupInHand);
         emptyCup_->setVisible(false);
     } else if (in(tableFries_) && tableFries_->opacity() == kForBride && !activityLock_) {
