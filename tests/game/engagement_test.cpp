@@ -181,6 +181,7 @@ struct Dressing : Game {
 TEST(Engagement, ToolsWaitOutTheEntryLockAndAShortDropReturnsToTheTool) {
     Dressing g;
     Engagement* e = g.level();
+    EXPECT_EQ(e->dragImage()->position(), Vec2(1000000, 85 - 120));  // off-screen until a drag
     g.seconds(1.4);
     g.tapNode(g.tool(1));
     EXPECT_FALSE(e->dragging(1));

@@ -13,7 +13,6 @@ using namespace engine;
 
 namespace {
 
-constexpr Vec2 kParked{1000000, 1000000};
 constexpr float kBelow = 500;  // how far under the screen the tools wait
 
 }  // namespace
@@ -63,10 +62,8 @@ bool Engagement::init() {
     finale_[1] = add("ENUTool4.png", at(305, 411));
     for (Sprite* s : {item(1), item(2), item(3), finale_[0], finale_[1]}) s->setVisible(false);
 
-    drag_ = SH.GetSprite(this);
-    drag_->setLocalZOrder(10);
-    drag_->setScale(sx, sy);
-    drag_->setPosition(384 * sx, 85 * sy - off);
+    dragImage_.build(this, {DragImage::kParked.x, 85 * sy - off});
+    dragImage_.sprite()->setScale(sx, sy);
 
     couple->runAction(act::repeatForever(act::sequence(
         {act::delay(2.5), act::call([couple] { couple->setPicture("ENChar2.png"); }),
@@ -95,8 +92,7 @@ void Engagement::startDrag(int i, Vec2 p) {
     sfx("ToolTapSFX.mp3");
     dragging_[static_cast<std::size_t>(i)] = true;
     activityLock_ = true;
-    drag_->setPicture(item(i)->picture());
-    drag_->setPosition(p);
+    dragImage_.take(item(i)->picture(), p);
     if (i == 3)
         marker(2)->setPicture("ENPTool31.png");
     else
@@ -106,8 +102,8 @@ void Engagement::startDrag(int i, Vec2 p) {
 void Engagement::touchMove(Vec2 p) {
     for (int i = 1; i <= kDragTools; ++i) {
         if (!dragging(i)) continue;
-        drag_->setPosition(p);
-        if (drag_->boundingBox().intersects(item(i)->boundingBox())) dropped(i);
+        dragImage_.follow(p);
+        if (dragImage_.over(item(i))) dropped(i);
     }
 }
 
@@ -115,8 +111,8 @@ void Engagement::touchUp(Vec2) {
     for (int i = 1; i <= kDragTools; ++i) {
         if (!dragging(i)) continue;
         dragging_[static_cast<std::size_t>(i)] = false;
-        drag_->runAction(
-            act::sequence({act::moveTo(0.7, tool(i)->position()), act::place(kParked)}));
+        dragImage_.sprite()->runAction(
+            act::sequence({act::moveTo(0.7, tool(i)->position()), DragImage::parkStep()}));
         lockActivity(0.7f);
         if (i == 3) {
             Sprite* m = marker(2);
@@ -131,7 +127,8 @@ void Engagement::touchUp(Vec2) {
 void Engagement::dropped(int i) {
     dragging_[static_cast<std::size_t>(i)] = false;
     Sprite* target = item(i);
-    drag_->runAction(act::sequence({act::moveTo(0.5, target->position()), act::place(kParked)}));
+    dragImage_.sprite()->runAction(
+        act::sequence({act::moveTo(0.5, target->position()), DragImage::parkStep()}));
     target->runAction(
         act::sequence({act::delay(0.5), act::show(), act::call([this, i] { placed(i); })}));
     lockActivity(0.5f);

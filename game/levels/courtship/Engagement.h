@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "frame/DragImage.h"
 #include "frame/LevelScene.h"
 
 class Engagement : public LevelScene {
@@ -19,7 +20,7 @@ class Engagement : public LevelScene {
     engine::Sprite* tool(int i) const { return tools_[static_cast<std::size_t>(i)]; }
     engine::Sprite* item(int i) const { return items_[static_cast<std::size_t>(i)]; }
     engine::Sprite* finaleItem(int i) const { return finale_[static_cast<std::size_t>(i)]; }
-    engine::Sprite* dragImage() const { return drag_; }
+    engine::Sprite* dragImage() const { return dragImage_.sprite(); }
     // The tools' markers: tool 1's two, then tool 2's and tool 3's.
     engine::Sprite* marker(int i) const { return markers_[static_cast<std::size_t>(i)]; }
     bool dragging(int i) const { return dragging_[static_cast<std::size_t>(i)]; }
@@ -41,5 +42,5 @@ class Engagement : public LevelScene {
     std::array<engine::Sprite*, 2> finale_{};
     std::array<engine::Sprite*, 4> markers_{};
     std::array<bool, kDragTools + 1> dragging_{};
-    engine::Sprite* drag_ = nullptr;
+    DragImage dragImage_;
 };
