@@ -1,7 +1,6 @@
 #include "frame/ToolPanel.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/globals.h"
 #include "engine/actions.h"
@@ -27,8 +26,6 @@ void ToolPanel::build(Node* scene, const ToolPanelLayout& layout, float sx, floa
         Sprite* s = SH.GetSprite(scene, 1, t.picture, {t.at.x * sx, t.at.y * sy - kRise - off});
         s->setScale(sx, sy);
         tools_.push_back(s);
-        upY_.push_back(t.at.y * sy - off);
-        moves_.emplace_back();
         pageOf_.push_back(t.page);
         pages_ = std::max(pages_, t.page + 1);
     }
@@ -40,47 +37,36 @@ void ToolPanel::arrive() {
     rise(0, 0.7, 0.8);
 }
 
-// Two turns, plus what a cut-short spin left of its last one, so the sprite ends upright.
-float ToolPanel::turns(const Sprite* s) {
-    return 720 + std::fmod(360 - std::fmod(s->rotation(), 360.0f), 360.0f);
-}
-
 void ToolPanel::spinIn(Sprite* s, double delay, double seconds) {
-    spin(s, act::sequence({act::delay(delay), act::spawn({act::rotateBy(seconds, turns(s)),
-                                                          act::scaleTo(seconds, sx_, sy_)})}));
+    spin(s, delay, seconds, sx_, sy_);
 }
 
 void ToolPanel::spinOut(Sprite* s, double seconds) {
-    spin(s, act::spawn({act::rotateBy(seconds, turns(s)), act::scaleTo(seconds, 0.0f)}));
+    spin(s, 0, seconds, 0, 0);
 }
 
-// An arrow sent away while it is still spinning in must stay away, or it would come back over
-// the close button: the new spin replaces the old one.
-void ToolPanel::spin(Sprite* s, const act::ActionPtr& a) {
-    RefPtr<Action>& last = s == next_ ? spins_[0] : s == prev_ ? spins_[1] : spins_[2];
+// Turns add up, so two turns always end upright, even across a spin cut short. Scales do not:
+// an arrow sent away while it is still spinning in must stay away, or it would come back over
+// the close button, so the new scale replaces the old one.
+void ToolPanel::spin(Sprite* s, double delay, double seconds, float toX, float toY) {
+    s->runAction(act::sequence({act::delay(delay), act::rotateBy(seconds, 720)}));
+    RefPtr<Action>& last = s == next_ ? scales_[0] : s == prev_ ? scales_[1] : scales_[2];
     if (last) s->stopAction(last.get());
-    last = a;
-    s->runAction(a);
+    last = act::sequence({act::delay(delay), act::scaleTo(seconds, toX, toY)});
+    s->runAction(last);
 }
 
+// Moves add up too, so a page sent down while it is still coming up ends where it belongs.
 void ToolPanel::rise(int page, double delay, double seconds) {
     for (std::size_t i = 0; i < tools_.size(); ++i)
-        if (pageOf_[i] == page) moveTool(i, delay, seconds, upY_[i], true);
+        if (pageOf_[i] == page)
+            tools_[i]->runAction(act::sequence(
+                {act::delay(delay), act::easeBackOut(act::moveBy(seconds, {0, kRise * sy_}))}));
 }
 
 void ToolPanel::sink(int page, double seconds) {
     for (std::size_t i = 0; i < tools_.size(); ++i)
-        if (pageOf_[i] == page) moveTool(i, 0, seconds, upY_[i] - kRise * sy_, false);
-}
-
-// A tool that is sent down while it is still coming up (or the other way round) goes from
-// where it is to where it belongs: the new move replaces the old one instead of fighting it.
-void ToolPanel::moveTool(std::size_t i, double delay, double seconds, float y, bool bounce) {
-    Sprite* t = tools_[i];
-    if (moves_[i]) t->stopAction(moves_[i].get());
-    act::ActionPtr move = act::moveTo(seconds, {t->position().x, y});
-    moves_[i] = act::sequence({act::delay(delay), bounce ? act::easeBackOut(move) : move});
-    t->runAction(moves_[i]);
+        if (pageOf_[i] == page) tools_[i]->runAction(act::moveBy(seconds, {0, -kRise * sy_}));
 }
 
 void ToolPanel::turn(int step) {

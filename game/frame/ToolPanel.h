@@ -72,13 +72,11 @@ class ToolPanel {
     static bool usable(const engine::Sprite* s, engine::Vec2 p) {
         return s->boundingBox().contains(p) && s->opacity() == kEnabled;
     }
-    static float turns(const engine::Sprite* s);
     void spinIn(engine::Sprite* s, double delay, double seconds);
     void spinOut(engine::Sprite* s, double seconds);
-    void spin(engine::Sprite* s, const engine::act::ActionPtr& a);
+    void spin(engine::Sprite* s, double delay, double seconds, float toX, float toY);
     void rise(int page, double delay, double seconds);
     void sink(int page, double seconds);
-    void moveTool(std::size_t i, double delay, double seconds, float y, bool bounce);
 
     float sx_ = 1, sy_ = 1;
     int page_ = 0;
@@ -89,7 +87,5 @@ class ToolPanel {
     engine::Sprite* close_ = nullptr;
     std::vector<engine::Sprite*> tools_;
     std::vector<int> pageOf_;
-    std::vector<float> upY_;                             // each tool's place while its page is up
-    std::vector<engine::RefPtr<engine::Action>> moves_;  // its last move, to be replaced
-    engine::RefPtr<engine::Action> spins_[3];            // next arrow, previous arrow, close
+    engine::RefPtr<engine::Action> scales_[3];  // last scale of: next arrow, previous arrow, close
 };
