@@ -231,7 +231,8 @@ void HandMehndi::touchMove(Vec2 p) {
             inHand_[0]->setPosition(p.x - 120, p.y + 120);
             for (Sprite* w : {wet_, wetFixed_}) w->setVisible(true);
             loopWhileOnPaste("DRWScrub.mp3");
-            // The brush works where the finger is on the hand, in the scene's own space.
+            // In the scene's own space, not the screen's: on the squeezed tall screen the
+            // screen's points would wipe the cover up to 100 units below the finger.
             if (cover_.brushTo(prev, p)) Draw_Texture();
             cover_.clearUnderProbe();
             if (cover_.done()) endCone();
