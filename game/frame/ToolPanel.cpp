@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "engine/actions.h"
+#include "engine/engine.h"
 #include "frame/SpriteHelper.h"
 
 using namespace engine;
@@ -11,7 +12,8 @@ using namespace engine;
 void ToolPanel::build(Node* scene, const ToolPanelLayout& layout, float sx, float sy, int offset) {
     sx_ = sx;
     sy_ = sy;
-    const float off = static_cast<float>(offset);
+    offset_ = static_cast<float>(offset);
+    const float off = offset_;
     auto at = [&](Vec2 p) { return Vec2{p.x * sx, p.y * sy - off}; };
 
     panel_ = SH.GetSprite(scene, 1, layout.panelPicture, at(layout.panelAt));
@@ -101,4 +103,66 @@ void ToolPanel::closeStrip() {
 void ToolPanel::pressTool(int n) const {
     tool(n)->runAction(
         act::sequence({act::scaleTo(0.1, 0.9f * sx_, 0.9f * sy_), act::scaleTo(0.1, sx_, sy_)}));
+}
+
+// ---- tools that open item strips ----
+
+namespace {
+void tapSound(const std::string& file) {
+    Engine::current().audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+}  // namespace
+
+void ToolPanel::buildStrips(Node* scene, std::span<ThumbStrip> strips, std::span<const int> counts,
+                            const std::function<std::string(int, int)>& picture,
+                            const Button::Handler& handler, Lock lock) {
+    strips_ = strips;
+    lock_ = std::move(lock);
+    for (std::size_t i = 0; i < strips.size(); ++i) {
+        const int n = static_cast<int>(i) + 1;
+        std::vector<std::string> thumbs;
+        for (int j = 1; j <= counts[i]; ++j) thumbs.push_back(picture(n, j));
+        strips[i].build(scene, {0, -275 - offset_}, thumbs, handler);
+    }
+}
+
+bool ToolPanel::tapArrowsOrClose(Vec2 p) {
+    if (nextHit(p)) {
+        tapTurn(+1);
+    } else if (prevHit(p)) {
+        tapTurn(-1);
+    } else if (closeHit(p)) {
+        tapClose();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void ToolPanel::tapTurn(int step) {
+    tapSound("ButtonTapSFX.mp3");
+    lock_(1.0f);
+    turn(step);
+}
+
+void ToolPanel::tapClose() {
+    tapSound("ButtonTapSFX.mp3");
+    lock_(1.0f);
+    closeStrip();
+    strips_[static_cast<std::size_t>(opened_ - 1)].slideOut(sy_);
+}
+
+void ToolPanel::openStripOf(int n) {
+    pressTool(n);
+    tapSound("ToolTapSFX.mp3");
+    lock_(1.5f);
+    opened_ = n;
+    openStrip();
+    strips_[static_cast<std::size_t>(n - 1)].slideIn();
+}
+
+std::pair<int, int> ToolPanel::thumbOf(const Button* b) const {
+    for (std::size_t i = 0; i < strips_.size(); ++i)
+        if (const int j = strips_[i].indexOf(b)) return {static_cast<int>(i) + 1, j};
+    return {0, 0};
 }

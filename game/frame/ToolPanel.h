@@ -4,13 +4,18 @@
 // that takes the arrows' place while an item strip is open, and the tools, one page of them up
 // at a time while the others wait below the screen.
 //
-// The scene keeps the sounds and the activity lock; the panel only moves its sprites.
+// Its tools may open item strips, tool n strip n; the panel then also answers the taps on its
+// arrows, its close button and those tools, with their sounds and the scene's activity lock.
 
+#include <functional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/actions.h"
 #include "engine/sprite.h"
+#include "frame/ThumbStrip.h"
 
 struct PanelTool {
     std::string picture;
@@ -68,6 +73,26 @@ class ToolPanel {
     // A tool's tap: down to 0.9 and back to (sx, sy).
     void pressTool(int n) const;
 
+    // ---- tools that open item strips ----
+    // The scene's activity lock, held for the given seconds.
+    using Lock = std::function<void(float seconds)>;
+    // Strip n waits under the panel with counts[n - 1] thumbnails, thumbnail j showing
+    // picture(n, j), whose events go to `handler`. The strips are the scene's; `lock` holds its
+    // activity lock for the panel's taps.
+    void buildStrips(engine::Node* scene, std::span<ThumbStrip> strips, std::span<const int> counts,
+                     const std::function<std::string(int, int)>& picture,
+                     const engine::Button::Handler& handler, Lock lock);
+    // In the frame's chain, after its buttons: the next arrow, the previous arrow, then the close
+    // button; each plays the button tap and holds the lock for 1 s. False when none was hit.
+    bool tapArrowsOrClose(engine::Vec2 p);
+    // Tool n is pressed with the tool tap and the lock held for 1.5 s; its strip comes up in
+    // place of the page.
+    void openStripOf(int n);
+    // The strip opened last, 1 first.
+    int openedStrip() const { return opened_; }
+    // The strip and the thumbnail a button is, both 1-based; {0, 0} when it is none of theirs.
+    std::pair<int, int> thumbOf(const engine::Button* b) const;
+
   private:
     static bool usable(const engine::Sprite* s, engine::Vec2 p) {
         return s->boundingBox().contains(p) && s->opacity() == kEnabled;
@@ -77,8 +102,11 @@ class ToolPanel {
     void spin(engine::Sprite* s, double delay, double seconds, float toX, float toY);
     void rise(int page, double delay, double seconds);
     void sink(int page, double seconds);
+    void tapTurn(int step);
+    void tapClose();
 
     float sx_ = 1, sy_ = 1;
+    float offset_ = 0;
     int page_ = 0;
     int pages_ = 1;
     engine::Sprite* panel_ = nullptr;
@@ -88,4 +116,7 @@ class ToolPanel {
     std::vector<engine::Sprite*> tools_;
     std::vector<int> pageOf_;
     engine::RefPtr<engine::Action> scales_[3];  // last scale of: next arrow, previous arrow, close
+    std::span<ThumbStrip> strips_;
+    Lock lock_;
+    int opened_ = 1;
 };

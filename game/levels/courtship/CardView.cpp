@@ -1,6 +1,5 @@
 #include "levels/courtship/CardView.h"
 
-#include <cstdio>
 #include <string>
 
 #include "app/globals.h"
@@ -12,16 +11,7 @@ using namespace engine;
 
 namespace {
 
-std::string picture(const char* fmt, int a) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, a);
-    return buf;
-}
-std::string picture(const char* fmt, int a, int b) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, a, b);
-    return buf;
-}
+using std::to_string;
 
 // Where each layer of the card sits; only the first has a picture at the start.
 constexpr Vec2 kLayerAt[CardView::kCategories] = {
@@ -57,17 +47,13 @@ bool CardView::init() {
     for (int k = 1; k <= kCategories; ++k) {
         Sprite* back = panel_.tool(k);
         const Vec2 mid = SpriteHelper::GetMid(back);
-        SH.GetSprite(back, 1, picture("CVMBtn_%d.png", k), {mid.x, mid.y + 25});
+        SH.GetSprite(back, 1, "CVMBtn_" + to_string(k) + ".png", {mid.x, mid.y + 25});
     }
-
-    for (int k = 1; k <= kCategories; ++k) {
-        std::vector<std::string> thumbs;
-        for (int j = 1; j <= kThumbs[k - 1]; ++j)
-            thumbs.push_back(picture("CV_Pan%d_%d.png", k, j));
-        strips_[static_cast<std::size_t>(k - 1)].build(
-            this, {0, -275.0f - static_cast<float>(offset)}, thumbs,
-            [this](Button* b, TouchEventType t) { event(b, t); });
-    }
+    panel_.buildStrips(
+        this, strips_, kThumbs,
+        [](int k, int j) { return "CV_Pan" + to_string(k) + "_" + to_string(j) + ".png"; },
+        [this](Button* b, TouchEventType t) { event(b, t); },
+        [this](float seconds) { lockActivity(seconds); });
 
     panel_.arrive();
     lockActivity(1.5f);  // the panel is still coming in
@@ -76,62 +62,24 @@ bool CardView::init() {
 }
 
 bool CardView::chainExtension(Vec2 p) {
-    if (activityLock_) return false;
-    if (panel_.nextHit(p)) {
-        turnPage(+1);
-        return true;
-    }
-    if (panel_.prevHit(p)) {
-        turnPage(-1);
-        return true;
-    }
-    if (panel_.closeHit(p)) {
-        closeStrip();
-        return true;
-    }
-    return false;
+    return !activityLock_ && panel_.tapArrowsOrClose(p);
 }
 
 void CardView::afterChain(Vec2 p) {
     for (int k = 1; k <= kCategories; ++k) {
         if (!panel_.tool(k)->boundingBox().contains(p) || activityLock_) continue;
-        openCategory(k);
+        panel_.openStripOf(k);
         return;
     }
 }
 
-void CardView::turnPage(int step) {
-    sfx("ButtonTapSFX.mp3");
-    lockActivity(1.0f);
-    panel_.turn(step);
-}
-
-void CardView::openCategory(int k) {
-    panel_.pressTool(k);
-    sfx("ToolTapSFX.mp3");
-    lockActivity(1.5f);
-    selected_ = k;
-    panel_.openStrip();
-    strips_[static_cast<std::size_t>(k - 1)].slideIn();
-}
-
-void CardView::closeStrip() {
-    sfx("ButtonTapSFX.mp3");
-    lockActivity(1.0f);
-    panel_.closeStrip();
-    strips_[static_cast<std::size_t>(selected_ - 1)].slideOut(sy);
-}
-
 void CardView::event(Button* sender, TouchEventType type) {
-    if (type != TouchEventType::Ended) return;
-    for (int k = 1; k <= kCategories; ++k) {
-        const int j = strips_[static_cast<std::size_t>(k - 1)].indexOf(sender);
-        if (j == 0 || activityLock_) continue;
-        lockActivity(0.5f);
-        RefPtr<ParticleSystem> sparkle = ParticleSystem::create("DRWCompPar.plist");
-        sparkle->setPosition(kSparkleAt);
-        addChild(sparkle, 100);
-        sfx("PSnd1.mp3");
-        cardLayer(k)->setPicture(picture("CV_Use%d_%d.png", k, j));
-    }
+    const auto [k, j] = panel_.thumbOf(sender);
+    if (type != TouchEventType::Ended || k == 0 || activityLock_) return;
+    lockActivity(0.5f);
+    RefPtr<ParticleSystem> sparkle = ParticleSystem::create("DRWCompPar.plist");
+    sparkle->setPosition(kSparkleAt);
+    addChild(sparkle, 100);
+    sfx("PSnd1.mp3");
+    cardLayer(k)->setPicture("CV_Use" + to_string(k) + "_" + to_string(j) + ".png");
 }

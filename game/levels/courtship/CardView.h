@@ -24,19 +24,14 @@ class CardView : public LevelScene {
     const ToolPanel& panel() const { return panel_; }
     const ThumbStrip& strip(int k) const { return strips_[static_cast<std::size_t>(k - 1)]; }
     engine::Sprite* cardLayer(int k) const { return layers_[static_cast<std::size_t>(k - 1)]; }
-    int selectedCategory() const { return selected_; }
+    int selectedCategory() const { return panel_.openedStrip(); }
 
   protected:
     bool chainExtension(engine::Vec2 p) override;
     void afterChain(engine::Vec2 p) override;
 
   private:
-    void openCategory(int k);
-    void closeStrip();
-    void turnPage(int step);
-
     ToolPanel panel_;
     std::array<ThumbStrip, kCategories> strips_;
     std::array<engine::Sprite*, kCategories> layers_{};
-    int selected_ = 1;
 };

@@ -1,6 +1,5 @@
 #include "levels/courtship/Datting.h"
 
-#include <cstdio>
 #include <string>
 
 #include "app/globals.h"
@@ -12,16 +11,7 @@ using namespace engine;
 
 namespace {
 
-std::string picture(const char* fmt, int a) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, a);
-    return buf;
-}
-std::string picture(const char* fmt, int a, int b) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, a, b);
-    return buf;
-}
+using std::to_string;
 
 // A character blinks every 2.5 s.
 void blink(Sprite* who, const std::string& open, const std::string& closed) {
@@ -44,7 +34,7 @@ bool Datting::init() {
     const float toolX[3] = {120, 385, 650};
     for (int n = 1; n <= 6; ++n)
         layout.tools.push_back(
-            {picture("DtPanTool%d.png", n), {toolX[(n - 1) % 3], 150}, (n - 1) / 3});
+            {"DtPanTool" + to_string(n) + ".png", {toolX[(n - 1) % 3], 150}, (n - 1) / 3});
     panel_.build(this, layout, sx, sy, offset);
     panel_.tool(5)->setOpacity(ToolPanel::kFaded);
     panel_.tool(6)->setOpacity(ToolPanel::kFaded);
@@ -53,14 +43,12 @@ bool Datting::init() {
     badge_ = SH.GetSprite(coffee, 1, "UI_VidBtn.png", SpriteHelper::GetMid(coffee));
     if (vidAdBtn(LEVEL, 1, 1)) badge_->setOpacity(0);
 
-    for (int set = 1; set <= 3; ++set) {
-        std::vector<std::string> thumbs;
-        for (int item = 1; item <= 5; ++item)
-            thumbs.push_back(picture("DtThumb%d%d.png", set, item));
-        strips_[static_cast<std::size_t>(set - 1)].build(
-            this, {0, -275.0f - static_cast<float>(offset)}, thumbs,
-            [this](Button* b, TouchEventType t) { event(b, t); });
-    }
+    constexpr int kThumbs[3] = {5, 5, 5};
+    panel_.buildStrips(
+        this, strips_, kThumbs,
+        [](int set, int item) { return "DtThumb" + to_string(set) + to_string(item) + ".png"; },
+        [this](Button* b, TouchEventType t) { event(b, t); },
+        [this](float seconds) { lockActivity(seconds); });
     buildCoffeeCorner();
     reward_.build(this, "RVA_Pop_TextI.png");
 
@@ -120,20 +108,7 @@ void Datting::touchDown(Vec2 p) {
 }
 
 bool Datting::chainExtension(Vec2 p) {
-    if (activityLock_) return false;
-    if (panel_.nextHit(p)) {
-        turnPage(+1);
-        return true;
-    }
-    if (panel_.prevHit(p)) {
-        turnPage(-1);
-        return true;
-    }
-    if (panel_.closeHit(p)) {
-        closeSet();
-        return true;
-    }
-    return false;
+    return !activityLock_ && panel_.tapArrowsOrClose(p);
 }
 
 void Datting::afterChain(Vec2 p) {
@@ -141,53 +116,28 @@ void Datting::afterChain(Vec2 p) {
         Sprite* tool = panel_.tool(set);
         if (tool->boundingBox().contains(p) && tool->opacity() == ToolPanel::kEnabled &&
             !activityLock_) {
-            openSet(set);
+            panel_.openStripOf(set);
             return;
         }
     }
     serveTouchDown(p);
 }
 
-void Datting::turnPage(int step) {
-    sfx("ButtonTapSFX.mp3");
-    lockActivity(1.0f);
-    panel_.turn(step);
-}
-
-void Datting::openSet(int set) {
-    panel_.pressTool(set);
-    sfx("ToolTapSFX.mp3");
-    selected_ = set;
-    lockActivity(1.5f);
-    panel_.openStrip();
-    strips_[static_cast<std::size_t>(set - 1)].slideIn();
-}
-
-void Datting::closeSet() {
-    sfx("ButtonTapSFX.mp3");
-    lockActivity(1.0f);
-    panel_.closeStrip();
-    strips_[static_cast<std::size_t>(selected_ - 1)].slideOut(sy);
-}
-
 void Datting::event(Button* sender, TouchEventType type) {
-    if (type != TouchEventType::Ended || !reward_.idle()) return;
-    for (int set = 1; set <= 3; ++set) {
-        const int item = strips_[static_cast<std::size_t>(set - 1)].indexOf(sender);
-        if (item == 0 || activityLock_) continue;
-        lockActivity(0.5f);
-        sfx("PSnd1.mp3");
-        slots_[static_cast<std::size_t>(set - 1)]->setPicture(
-            picture("DtUseObj%d%d.png", set, item));
-        const float off = static_cast<float>(offset);
-        std::vector<Vec2> sparkles;
-        if (set == 1) sparkles = {{65, 880 + off}, {690, 880 + off}};
-        if (set == 2) sparkles = {{384, 395}};
-        if (set == 3) sparkles = {{384, 810}};
-        for (Vec2 at : sparkles) {
-            RefPtr<ParticleSystem> p = ParticleSystem::create("DRWCompPar.plist");
-            p->setPosition(at);
-            addChild(p, 100);
-        }
+    const auto [set, item] = panel_.thumbOf(sender);
+    if (type != TouchEventType::Ended || !reward_.idle() || set == 0 || activityLock_) return;
+    lockActivity(0.5f);
+    sfx("PSnd1.mp3");
+    slots_[static_cast<std::size_t>(set - 1)]->setPicture("DtUseObj" + to_string(set) +
+                                                          to_string(item) + ".png");
+    const float off = static_cast<float>(offset);
+    std::vector<Vec2> sparkles;
+    if (set == 1) sparkles = {{65, 880 + off}, {690, 880 + off}};
+    if (set == 2) sparkles = {{384, 395}};
+    if (set == 3) sparkles = {{384, 810}};
+    for (Vec2 at : sparkles) {
+        RefPtr<ParticleSystem> p = ParticleSystem::create("DRWCompPar.plist");
+        p->setPosition(at);
+        addChild(p, 100);
     }
 }

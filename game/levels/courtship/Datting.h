@@ -29,7 +29,7 @@ class Datting : public LevelScene {
     const ToolPanel& panel() const { return panel_; }
     const ThumbStrip& strip(int set) const { return strips_[static_cast<std::size_t>(set - 1)]; }
     const RewardedUnlock& reward() const { return reward_; }
-    int selectedSet() const { return selected_; }
+    int selectedSet() const { return panel_.openedStrip(); }
     Drag dragging() const { return drag_; }
     engine::Sprite* mouthTarget() const { return mouth_; }
     engine::Sprite* dragImage() const { return dragImage_.sprite(); }
@@ -44,9 +44,6 @@ class Datting : public LevelScene {
   private:
     void buildCafe();
     void buildCoffeeCorner();
-    void openSet(int set);
-    void closeSet();
-    void turnPage(int step);
 
     // The serving steps (DattingServing.cpp).
     bool serveTouchDown(engine::Vec2 p);
@@ -66,7 +63,6 @@ class Datting : public LevelScene {
     std::array<ThumbStrip, 3> strips_;
     RewardedUnlock reward_;
     DragImage dragImage_;
-    int selected_ = 1;
     Drag drag_ = Drag::None;
 
     engine::Sprite* mouth_ = nullptr;
