@@ -5,6 +5,8 @@
 // The last wipe brings in Next.
 
 #include <array>
+#include <functional>
+#include <vector>
 
 #include "ads/RewardedUnlock.h"
 #include "engine/widgets.h"
@@ -55,6 +57,7 @@ class Datting : public LevelScene {
     void brewCoffee();
     void feed();
     void wipe();
+    void atMouth(std::vector<engine::act::ActionPtr> there, std::function<void()> then);
     void returnShort(Drag kind);
     void showHint(engine::Sprite* from);
     void moveMouth(engine::Vec2 at) { mouth_->setPosition(at); }

@@ -4,6 +4,9 @@
 
 #include "levels/courtship/Datting.h"
 
+#include <functional>
+#include <vector>
+
 #include "app/globals.h"
 #include "engine/actions.h"
 #include "frame/SpriteHelper.h"
@@ -175,39 +178,42 @@ void Datting::brewCoffee() {
 void Datting::feed() {
     const bool groom = tableFries_->opacity() == kForGroom;
     tableFries_->setOpacity(groom ? kUsedUp : kForGroom);
-    dragImage_.sprite()->runAction(
-        act::sequence({act::moveTo(0.5, mouth_->position()), act::scaleTo(0.8, 0.0f),
-                       DragImage::parkStep(), act::scaleTo(0, 1.0f),
-                       act::call([this] { SH.PlayParticleComp(this, mouth_->position()); }),
-                       act::delay(0.7), act::call([this, groom] {
-                           if (!groom) {
-                               moveMouth(kAtGroom);
-                               showHint(tableFries_);
-                           } else {
-                               moveMouth(kAtBride);
-                               showHint(tableTissue_);
-                               tableTissue_->setOpacity(kForBride);
-                           }
-                       })}));
-    lockActivity(2.0f);
+    atMouth({act::scaleTo(0.8, 0.0f)}, [this, groom] {
+        if (!groom) {
+            moveMouth(kAtGroom);
+            showHint(tableFries_);
+        } else {
+            moveMouth(kAtBride);
+            showHint(tableTissue_);
+            tableTissue_->setOpacity(kForBride);
+        }
+    });
 }
 
 void Datting::wipe() {
     const bool groom = tableTissue_->opacity() == kForGroom;
     tableTissue_->setOpacity(groom ? kUsedUp : kForGroom);
-    dragImage_.sprite()->runAction(
-        act::sequence({act::moveTo(0.5, mouth_->position()), act::moveBy(0.2, {10, 0}),
-                       act::moveBy(0.2, {-10, 0}), act::moveBy(0.2, {10, 0}),
-                       act::moveBy(0.2, {-10, 0}), DragImage::parkStep(), act::scaleTo(0, 1.0f),
-                       act::call([this] { SH.PlayParticleComp(this, mouth_->position()); }),
-                       act::delay(0.7), act::call([this, groom] {
-                           if (!groom) {
-                               moveMouth(kAtGroom);
-                               showHint(tableTissue_);
-                           } else {
-                               nextArrival(0.5f);  // both mouths are clean: the date is over
-                           }
-                       })}));
+    atMouth({act::moveBy(0.2, {10, 0}), act::moveBy(0.2, {-10, 0}), act::moveBy(0.2, {10, 0}),
+             act::moveBy(0.2, {-10, 0})},
+            [this, groom] {
+                if (!groom) {
+                    moveMouth(kAtGroom);
+                    showHint(tableTissue_);
+                } else {
+                    nextArrival(0.5f);  // both mouths are clean: the date is over
+                }
+            });
+}
+
+// The dragged fries or tissue go to the mouth and do their part there; then the image is put
+// away, the mouth sparkles, and 0.7 s later the next step is set up.
+void Datting::atMouth(std::vector<act::ActionPtr> there, std::function<void()> then) {
+    std::vector<act::ActionPtr> steps{act::moveTo(0.5, mouth_->position())};
+    steps.insert(steps.end(), there.begin(), there.end());
+    steps.insert(steps.end(), {DragImage::parkStep(), act::scaleTo(0, 1.0f),
+                               act::call([this] { SH.PlayParticleComp(this, mouth_->position()); }),
+                               act::delay(0.7), act::call(std::move(then))});
+    dragImage_.sprite()->runAction(act::sequence(std::move(steps)));
     lockActivity(2.0f);
 }
 
