@@ -34,7 +34,7 @@ std::optional<std::string> storePath(const std::string& given, std::string* erro
     if (!given.empty()) return checked(given, error);
 
     fs::path data;
-    // The base directory spec asks for an absolute path; a relative one is ignored.
+    // XDG wants an absolute XDG_DATA_HOME; a relative one is ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute())
         data = xdg;
     else if (const char* home = std::getenv("HOME"); home && *home)
