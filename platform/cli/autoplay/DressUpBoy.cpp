@@ -1,37 +1,24 @@
 // Level 9: an item from each of the four categories put on the groom, then Next.
 
-#include <cstdio>
 #include <string>
+#include <vector>
 
-#include "Player.h"
+#include "Steps.h"
 #include "engine/widgets.h"
-#include "frame/LevelScene.h"
 
 namespace cli::autoplay {
 
 namespace {
 
-std::string named(const char* format, int a, int b) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, a, b);
-    return buf;
-}
-
-bool unlocked(Player& p) {
-    auto* level = p.layer<LevelScene>();
-    return level && !level->activityLocked();
-}
-
 // In sight inside its column, and the column at rest.
 bool itemReady(Player& p, engine::Node* n) {
-    auto* b = dynamic_cast<engine::Button*>(n);
-    if (!b || !Player::wholeOnScreen(b) || !unlocked(p)) return false;
-    auto* view = dynamic_cast<engine::ScrollView*>(b->parent() ? b->parent()->parent() : nullptr);
-    return view && !view->isMoving() && view->viewRect().contains(Player::centre(b));
+    if (!stripItemReady(p, n)) return false;
+    const auto* view = static_cast<const engine::ScrollView*>(n->parent()->parent());
+    return view->viewRect().contains(Player::centre(n));
 }
 
 bool dress(Player& p, int k) {
-    engine::Node* button = p.find(named("DUB_MBtn%d.png", k, 0));
+    engine::Node* button = p.find(named("DUB_MBtn%d.png", k));
     if (!button) return p.fail("no button for category " + std::to_string(k));
     if (!p.waitFor([&] { return unlocked(p); }, 3))
         return p.fail("the level stayed locked before category " + std::to_string(k));

@@ -4,8 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "Player.h"
-#include "engine/widgets.h"
+#include "Steps.h"
 #include "levels/ceremony/HandMehndi.h"
 
 namespace cli::autoplay {
@@ -13,18 +12,6 @@ namespace cli::autoplay {
 namespace {
 
 using Tool = HandMehndi::Tool;
-
-bool unlocked(Player& p) {
-    auto* level = p.layer<HandMehndi>();
-    return level && !level->activityLocked();
-}
-
-bool designReady(Player& p, engine::Node* n) {
-    auto* b = dynamic_cast<engine::Button*>(n);
-    if (!b || !Player::wholeOnScreen(b) || !unlocked(p)) return false;
-    auto* view = dynamic_cast<engine::ScrollView*>(b->parent() ? b->parent()->parent() : nullptr);
-    return view && !view->isMoving();
-}
 
 // Back and forth over the hand's box, a row at a time, until `done` holds. `halfway` runs once
 // the first pass has done the top half.
@@ -75,7 +62,7 @@ bool work(Player& p, int tool, const char* what, int passes) {
 bool playHandMehndi(Player& p) {
     engine::Node* design = nullptr;
     for (engine::Node* n : p.findAll("HandM_SPObj_9.png")) design = n;
-    if (!design || !p.waitFor([&] { return designReady(p, design); }, 5))
+    if (!design || !p.waitFor([&] { return stripItemReady(p, design); }, 5))
         return p.fail("the design strip never settled");
     p.tap(design);
     // The wet paste takes the design's picture, hidden under the cover until rubbed.

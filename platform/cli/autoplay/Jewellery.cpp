@@ -1,29 +1,22 @@
 #include "Jewellery.h"
 
-#include <cstdio>
 #include <string>
+#include <vector>
 
-#include "frame/LevelScene.h"
+#include "Steps.h"
 
 namespace cli::autoplay {
 
 namespace {
 
-std::string named(const char* format, int n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, n);
-    return buf;
-}
-
 // Fully in: the page has turned and the item is no longer growing.
 bool itemReady(Player& p, const std::string& picture) {
     engine::Node* item = p.find(picture);
-    auto* level = p.layer<LevelScene>();
-    return item && item->scaleX() >= 1.0f && level && !level->activityLocked();
+    return item && item->scaleX() >= 1.0f && unlocked(p);
 }
 
 // The page-down arrow: of the two page arrows, the lower one on screen.
-engine::Node* nextPageArrow(Player& p) {
+engine::Node* lowerPageArrow(Player& p) {
     engine::Node* lowest = nullptr;
     for (engine::Node* a : p.findAll("PanNext.png"))
         if (Player::reachable(a) && (!lowest || Player::centre(a).y < Player::centre(lowest).y))
@@ -42,12 +35,7 @@ bool playJewellery(Player& p, const char* itemFormat, const char* wornFormat) {
         const bool elsewhere = all.front()->scaleX() == 0.0f;
         if (elsewhere || !p.waitFor([&] { return itemReady(p, item); }, 3)) {
             // Not on this page: turn to the next one.
-            engine::Node* arrow = nextPageArrow(p);
-            if (!arrow) return p.fail("no page arrow to reach " + item);
-            auto* level = p.layer<LevelScene>();
-            if (!p.waitFor([&] { return !level->activityLocked() && arrow->opacity() == 255; }, 3))
-                return p.fail("the page arrow stayed locked");
-            p.tap(arrow);
+            if (!turnPage(p, lowerPageArrow(p), item)) return false;
             if (!p.waitFor([&] { return itemReady(p, item); }, 3))
                 return p.fail(item + " did not come in after turning the page");
         }
