@@ -2,6 +2,7 @@
 
 #include "ads/CustomClass.h"
 #include "ads/FacebookAdHelper.h"
+#include "ads/RewardedUnlock.h"
 #include "app/LevelTable.h"
 #include "app/globals.h"
 #include "engine/actions.h"
@@ -194,6 +195,7 @@ bool LevelScene::runChain(Vec2 p) {
 }
 
 void LevelScene::touchDown(Vec2 p) {
+    if (popup_ && popup_->touchDown(convertToWorldSpace(p))) return;
     runChain(p);
     afterChain(p);
 }

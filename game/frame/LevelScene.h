@@ -21,6 +21,8 @@
 #include "frame/FrameValues.h"
 #include "frame/SceneBuilder.h"
 
+class RewardedUnlock;
+
 class LevelScene : public engine::Layer {
   public:
     explicit LevelScene(std::string_view sceneClass);
@@ -51,6 +53,9 @@ class LevelScene : public engine::Layer {
     void setsetting();
 
     // ---- touch handling (points in the scene's own space) ----
+    // A scene with a video pop-up hands it here: it then sees every touch-down before the
+    // frame's chain, and keeps them all while it is not idle.
+    void popupFirst(RewardedUnlock& popup) { popup_ = &popup; }
     virtual void touchDown(engine::Vec2 p);
     virtual void touchMove(engine::Vec2) {}
     virtual void touchUp(engine::Vec2) {}
@@ -89,4 +94,5 @@ class LevelScene : public engine::Layer {
   private:
     void toggleSound();
     const FrameValues& values_;
+    RewardedUnlock* popup_ = nullptr;
 };

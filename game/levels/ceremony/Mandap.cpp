@@ -62,6 +62,7 @@ bool Mandap::init() {
 
     panel_.arrive();
     reward_.build(this, "RVA_Pop_TextI.png");
+    popupFirst(reward_);
     setsetting();
     scheduleUpdate();
     return true;
@@ -109,11 +110,6 @@ void Mandap::update(float) {
 }
 
 // ---- touch ----
-
-void Mandap::touchDown(Vec2 p) {
-    if (reward_.touchDown(convertToWorldSpace(p))) return;
-    LevelScene::touchDown(p);
-}
 
 bool Mandap::toolReady(int n, Vec2 p) const {
     const Sprite* box = panel_.tool(n);

@@ -33,7 +33,6 @@ class Mandap : public LevelScene {
     int dragging() const { return dragging_; }
 
   protected:
-    void touchDown(engine::Vec2 p) override;
     void touchMove(engine::Vec2 p) override;
     void touchUp(engine::Vec2 p) override;
     bool chainExtension(engine::Vec2 p) override;

@@ -51,6 +51,7 @@ bool Datting::init() {
         [this](float seconds) { lockActivity(seconds); });
     buildCoffeeCorner();
     reward_.build(this, "RVA_Pop_TextI.png");
+    popupFirst(reward_);
 
     panel_.arrive();
     setsetting();
@@ -101,11 +102,6 @@ void Datting::update(float) {
 }
 
 // ---- touch ----
-
-void Datting::touchDown(Vec2 p) {
-    if (reward_.touchDown(convertToWorldSpace(p))) return;
-    LevelScene::touchDown(p);
-}
 
 bool Datting::chainExtension(Vec2 p) {
     return !activityLock_ && panel_.tapArrowsOrClose(p);

@@ -37,7 +37,6 @@ class Datting : public LevelScene {
     engine::Sprite* dragImage() const { return dragImage_.sprite(); }
 
   protected:
-    void touchDown(engine::Vec2 p) override;
     void touchMove(engine::Vec2 p) override;
     void touchUp(engine::Vec2 p) override;
     bool chainExtension(engine::Vec2 p) override;
