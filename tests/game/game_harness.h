@@ -51,6 +51,12 @@ struct JavaSide {
     int rewardsPending = 0;
 };
 
+// Where the player sees, and a finger lands on, a point of a squeezed scene: the layer is
+// squeezed to 0.8 towards y = 512.
+inline engine::Vec2 onScreen(engine::Vec2 scene) {
+    return {scene.x, 512 + (scene.y - 512) * 0.8f};
+}
+
 inline std::string packDir() {
     const char* d = std::getenv("VELORINE_ASSETS");
     return d ? d : "assets";

@@ -12,14 +12,10 @@
 using namespace engine;
 using game_test::Event;
 using game_test::Game;
+using game_test::onScreen;
 using Tool = HandMehndi::Tool;
 
 namespace {
-
-// Where the player sees a point of the scene: the layer is squeezed to 0.8 towards y = 512.
-Vec2 onScreen(Vec2 scene) {
-    return {scene.x, 512 + (scene.y - 512) * 0.8f};
-}
 
 struct Henna : Game {
     Henna() {

@@ -11,13 +11,9 @@
 
 using namespace engine;
 using game_test::Game;
+using game_test::onScreen;
 
 namespace {
-
-// Where the player sees a point of the scene: the layer is squeezed to 0.8 towards y = 512.
-Vec2 onScreen(Vec2 scene) {
-    return {scene.x, 512 + (scene.y - 512) * 0.8f};
-}
 
 struct Altar : Game {
     explicit Altar(bool tool5Unlocked = false) {

@@ -10,13 +10,9 @@
 
 using namespace engine;
 using game_test::Game;
+using game_test::onScreen;
 
 namespace {
-
-// Where a finger lands on a design point of a squeezed (0.8 towards y = 512) scene.
-Vec2 onScreen(Vec2 design) {
-    return {design.x, 512 + (design.y - 512) * 0.8f};
-}
 
 int scenesOpened(const Game& g, const std::string& scene) {
     int n = 0;
