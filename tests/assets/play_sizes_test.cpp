@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "levels/ceremony/HennaCheckPoints.h"
 #include "manifest/manifest.h"
 #include "pack_files.h"
 
@@ -238,18 +239,13 @@ TEST(PlaySizes, TapTargetsOfAScreenDoNotOverlap) {
 
 using Points = std::vector<std::pair<double, double>>;
 
-// The hand, shifted down by 70 on a tall screen as the scene does.
-const Points kHennaPoints = {
-    {147, 802}, {218, 864}, {287, 825}, {359, 764}, {162, 739}, {223, 792}, {282, 760}, {320, 702},
-    {349, 702}, {178, 678}, {230, 706}, {288, 687}, {331, 638}, {406, 763}, {415, 708}, {429, 647},
-    {479, 832}, {480, 778}, {481, 703}, {546, 864}, {540, 787}, {533, 710}, {622, 836}, {609, 767},
-    {588, 704}, {694, 597}, {651, 557}, {578, 643}, {591, 585}, {603, 531}, {608, 483}, {486, 636},
-    {530, 642}, {449, 603}, {444, 560}, {461, 511}, {478, 465}, {493, 573}, {539, 592}, {554, 536},
-    {513, 517}, {547, 479}, {519, 444}, {575, 441}, {482, 400}, {543, 391}, {507, 356}, {559, 334},
-    {464, 324}, {512, 299}, {248, 304}, {198, 329}, {295, 338}, {244, 362}, {299, 396}, {200, 404},
-    {251, 426}, {187, 463}, {145, 512}, {103, 568}, {155, 560}, {175, 605}, {215, 638}, {194, 511},
-    {217, 564}, {251, 597}, {265, 645}, {299, 602}, {324, 565}, {299, 452}, {250, 525}, {234, 473},
-    {281, 557}, {285, 494}, {308, 522}};
+// The hand's points as the level lays them; the hand is shifted down by 70 on a tall screen
+// as the scene does.
+const Points kHennaPoints = [] {
+    Points out;
+    for (auto [x, y] : kHennaCheckPoints) out.emplace_back(x, y);
+    return out;
+}();
 constexpr double kHennaShift = -70;
 
 const Points kBridePastePoints = {{497, 852}, {516, 852}, {532, 852}, {509, 807}, {495, 797},

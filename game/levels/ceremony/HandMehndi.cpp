@@ -7,6 +7,7 @@
 #include "engine/actions.h"
 #include "engine/engine.h"
 #include "frame/SpriteHelper.h"
+#include "levels/ceremony/HennaCheckPoints.h"
 
 using namespace engine;
 
@@ -22,19 +23,6 @@ constexpr Vec2 kParked{1000000, 1000000};
 constexpr float kHandDrop = 70;  // the hand's shift on the tall screen
 constexpr float kBoxesAway = 500;
 constexpr float kCell = 215;
-
-// Laid over the hand, where the designs put paste.
-constexpr Vec2 kCheckPoints[] = {
-    {147, 802}, {218, 864}, {287, 825}, {359, 764}, {162, 739}, {223, 792}, {282, 760}, {320, 702},
-    {349, 702}, {178, 678}, {230, 706}, {288, 687}, {331, 638}, {406, 763}, {415, 708}, {429, 647},
-    {479, 832}, {480, 778}, {481, 703}, {546, 864}, {540, 787}, {533, 710}, {622, 836}, {609, 767},
-    {588, 704}, {694, 597}, {651, 557}, {578, 643}, {591, 585}, {603, 531}, {608, 483}, {486, 636},
-    {530, 642}, {449, 603}, {444, 560}, {461, 511}, {478, 465}, {493, 573}, {539, 592}, {554, 536},
-    {513, 517}, {547, 479}, {519, 444}, {575, 441}, {482, 400}, {543, 391}, {507, 356}, {559, 334},
-    {464, 324}, {512, 299}, {248, 304}, {198, 329}, {295, 338}, {244, 362}, {299, 396}, {200, 404},
-    {251, 426}, {187, 463}, {145, 512}, {103, 568}, {155, 560}, {175, 605}, {215, 638}, {194, 511},
-    {217, 564}, {251, 597}, {265, 645}, {299, 602}, {324, 565}, {299, 452}, {250, 525}, {234, 473},
-    {281, 557}, {285, 494}, {308, 522}};
 
 constexpr float kBoxX[3] = {137, 402, 643};
 
@@ -87,7 +75,7 @@ void HandMehndi::buildHand() {
     cover.brushScale = 2 * s;
     cover.probeScale = 1.2f * s;
     cover.checkScale = s;
-    for (Vec2 c : kCheckPoints) cover.checkPoints.push_back({c.x * sx, c.y * sy - drop});
+    for (auto [x, y] : kHennaCheckPoints) cover.checkPoints.push_back({x * sx, y * sy - drop});
     cover.needed = kConeNeeded;
     cover_.build(this, {vis.width / 2, vis.height / 2}, cover);
 }
