@@ -4,16 +4,13 @@
 // the number of its checks that failed.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <thread>
 
+#include "../support/child_run.h"
 #include "engine/jni.h"
 #include "java_side.h"
 
@@ -23,51 +20,19 @@ namespace {
 
 constexpr const char* kClass = "FacebookAdsActivity";
 
-int g_failures = 0;  // in the child only
-#define CHILD_CHECK(cond)                                                           \
-    do {                                                                            \
-        if (!(cond)) {                                                              \
-            std::fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #cond); \
-            ++g_failures;                                                           \
-        }                                                                           \
-    } while (0)
-
-struct ChildRun {
-    int failures = -1;  // -1: the child did not exit normally
-    std::string output;
-};
+using test_support::ChildRun;
 
 // Starts a JVM in a child with the Java side's class path; loads take 0.2 s and a video pays
 // out after 0.3 s on screen.
 ChildRun withJava(const std::string& ads, const std::function<void(Jni&)>& body) {
-    char name[] = "/tmp/velorine_java_side_XXXXXX";
-    const int fd = ::mkstemp(name);
-    EXPECT_GE(fd, 0);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(fd, 1);
-        ::dup2(fd, 2);
+    return test_support::inChild("velorine_java_side", [&] {
         auto jni = makeEmbeddedJvm(velorine::desktop::javaClassPath(),
                                    {"-Xcheck:jni", "-Dvelorine.ads=" + ads,
                                     "-Dvelorine.ads.delay=0.2", "-Dvelorine.ads.rewardAfter=0.3"},
                                    nullptr);
         CHILD_CHECK(jni != nullptr);
         if (jni) body(*jni);
-        std::fflush(stdout);
-        std::fflush(stderr);
-        ::_exit(g_failures);
-    }
-    ::close(fd);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ChildRun run;
-    if (WIFEXITED(status)) run.failures = WEXITSTATUS(status);
-    std::ifstream in(name);
-    run.output.assign(std::istreambuf_iterator<char>(in), {});
-    ::unlink(name);
-    return run;
+    });
 }
 
 void call(Jni& jni, const char* method) {

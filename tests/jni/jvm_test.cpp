@@ -6,13 +6,9 @@
 #include <jni.h>
 
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <iterator>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include "../support/child_run.h"
 #include "engine/jni.h"
 #include "engine/trace.h"
 
@@ -24,44 +20,10 @@ const std::string kClasses = VELORINE_JNI_TEST_CLASSES;
 constexpr const char* kFull = "velorinetest/FullBridge";
 constexpr const char* kPartial = "velorinetest/PartialBridge";
 
-int g_failures = 0;  // in the child only
-#define CHILD_CHECK(cond)                                                           \
-    do {                                                                            \
-        if (!(cond)) {                                                              \
-            std::fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #cond); \
-            ++g_failures;                                                           \
-        }                                                                           \
-    } while (0)
-
-struct ChildRun {
-    int failures = -1;  // -1: the child did not exit normally
-    std::string output;
-};
+using test_support::ChildRun;
 
 ChildRun inChild(const std::function<void()>& body) {
-    char name[] = "/tmp/velorine_jvm_test_XXXXXX";
-    const int fd = ::mkstemp(name);
-    EXPECT_GE(fd, 0);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(fd, 1);
-        ::dup2(fd, 2);
-        body();
-        std::fflush(stdout);
-        std::fflush(stderr);
-        ::_exit(g_failures);
-    }
-    ::close(fd);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ChildRun run;
-    if (WIFEXITED(status)) run.failures = WEXITSTATUS(status);
-    std::ifstream in(name);
-    run.output.assign(std::istreambuf_iterator<char>(in), {});
-    ::unlink(name);
-    return run;
+    return test_support::inChild("velorine_jvm_test", body);
 }
 
 std::unique_ptr<Jni> checkedJvm(Trace* trace = nullptr) {

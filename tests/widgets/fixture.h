@@ -2,16 +2,11 @@
 // A headless engine on a fixed 1/60 s clock with a renderer that writes down what it is asked
 // to draw, and the placeholder pictures the widget tests use.
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <memory>
-#include <string>
+#include <utility>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/image.h"
-#include "engine/layer.h"
+#include "../support/headless.h"
 
 namespace widgets_test {
 
@@ -49,42 +44,19 @@ class RecordingRenderer : public engine::NullRenderer {
     void flush() override { ops.push_back({DrawOp::Flush}); }
 };
 
-inline std::string pictureDir() {
-    namespace fs = std::filesystem;
-    const fs::path dir =
-        fs::temp_directory_path() / ("velorine-widgets-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    auto write = [&](const char* name, int w, int h, engine::Color c) {
-        engine::Image img{w, h, {}};
-        for (int i = 0; i < w * h; ++i) img.rgba.insert(img.rgba.end(), {c.r, c.g, c.b, c.a});
-        engine::writePng((dir / name).string(), img);
-    };
-    write("thumb.png", 250, 250, {200, 180, 160, 255});
-    write("brush.png", 32, 32, {255, 255, 255, 255});
-    write("mark.png", 16, 16, {255, 0, 0, 255});
-    return dir.string();
-}
-
-struct Headless {
+struct Headless : test_support::HeadlessEngine {
     explicit Headless(std::unique_ptr<engine::Renderer> r = nullptr)
-        : engine(pictureDir(), backends(std::move(r))) {}
+        : HeadlessEngine(test_support::writePictures("velorine-widgets",
+                                                     {{"thumb.png", 250, 250, {200, 180, 160, 255}},
+                                                      {"brush.png", 32, 32, {255, 255, 255, 255}},
+                                                      {"mark.png", 16, 16, {255, 0, 0, 255}}}),
+                         backends(std::move(r))) {}
     static engine::Backends backends(std::unique_ptr<engine::Renderer> r) {
         engine::Backends b;
         b.renderer = std::move(r);
         return b;
     }
-    engine::Engine engine;
-    engine::Director& director = engine.director();
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.step(1.0 / 60);
-    }
-    void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
-    void tap(engine::Vec2 p) {
-        director.touchDown(0, p);
-        frames(1);
-        director.touchUp(0, p);
-    }
     // Down at `from`, `steps` moves evenly spaced to `to`, one frame apart, up at `to`.
     void drag(engine::Vec2 from, engine::Vec2 to, int steps = 10) {
         director.touchDown(0, from);
