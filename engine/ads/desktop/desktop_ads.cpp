@@ -15,13 +15,10 @@ namespace {
 
 constexpr double kRewardAfter = 3.0;
 
-class Desktop final : public DesktopAds {
+class Desktop final : public AdStandIn<DesktopAds> {
   public:
     Desktop(Trace* trace, std::vector<AdKind> loads, double loadDelay)
-        : events_(trace), loads_(std::move(loads)), loadDelay_(loadDelay) {}
-
-    void initAdmob() override { events_.init("admob"); }
-    void initAds() override { events_.init("ads"); }
+        : AdStandIn(trace), loads_(std::move(loads)), loadDelay_(loadDelay) {}
 
     void cache(const std::string& placement) override {
         events_.call("cache", placement);
@@ -41,16 +38,6 @@ class Desktop final : public DesktopAds {
         shownAt_.reset();
         rewarded_ = false;
         notify([placement](AdListener& l) { l.adViewWillPresentScreen(placement); });
-    }
-
-    void hide(const std::string& placement) override {
-        events_.call("hide", placement);
-        if (placementKind(placement) == AdKind::Banner) bannerShowing_ = false;
-    }
-
-    void setListener(AdListener* listener) override {
-        events_.listener();
-        listener_ = listener;
     }
 
     void update(double now) override {
@@ -92,11 +79,6 @@ class Desktop final : public DesktopAds {
         request(name);
     }
 
-    bool isShowing(const std::string& placement) const override {
-        if (placementKind(placement) == AdKind::Banner) return bannerShowing_;
-        return !placement.empty() && placement == fullScreen_;
-    }
-
     AdScreen screen() const override {
         AdScreen s;
         s.banner = bannerShowing_;
@@ -131,13 +113,9 @@ class Desktop final : public DesktopAds {
         if (listener_) call(*listener_);
     }
 
-    AdEvents events_;
     std::vector<AdKind> loads_;
     double loadDelay_;
-    AdListener* listener_ = nullptr;
     std::map<std::string, Placement> placements_;
-    bool bannerShowing_ = false;
-    std::string fullScreen_;
     std::optional<double> shownAt_;
     bool rewarded_ = false;
 };

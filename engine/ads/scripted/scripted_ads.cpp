@@ -10,12 +10,10 @@ namespace engine {
 
 namespace {
 
-class Scripted final : public ScriptedAds {
+class Scripted final : public AdStandIn<ScriptedAds> {
   public:
-    explicit Scripted(Trace* trace) : events_(trace) {}
+    explicit Scripted(Trace* trace) : AdStandIn(trace) {}
 
-    void initAdmob() override { events_.init("admob"); }
-    void initAds() override { events_.init("ads"); }
     void cache(const std::string& placement) override { events_.call("cache", placement); }
 
     void show(const std::string& placement) override {
@@ -26,16 +24,6 @@ class Scripted final : public ScriptedAds {
             bannerShowing_ = true;
         else
             fullScreen_ = placement;
-    }
-
-    void hide(const std::string& placement) override {
-        events_.call("hide", placement);
-        if (placementKind(placement) == AdKind::Banner) bannerShowing_ = false;
-    }
-
-    void setListener(AdListener* listener) override {
-        events_.listener();
-        listener_ = listener;
     }
 
     void update(double) override {}
@@ -55,11 +43,6 @@ class Scripted final : public ScriptedAds {
         if (listener_) listener_->reward(placement, kRewardCurrency, kRewardAmount);
     }
 
-    bool isShowing(const std::string& placement) const override {
-        if (placementKind(placement) == AdKind::Banner) return bannerShowing_;
-        return !placement.empty() && placement == fullScreen_;
-    }
-
     void dismiss() override {
         if (fullScreen_.empty()) return;
         const std::string name = std::exchange(fullScreen_, std::string());
@@ -70,11 +53,7 @@ class Scripted final : public ScriptedAds {
     }
 
   private:
-    AdEvents events_;
-    AdListener* listener_ = nullptr;
     std::set<std::string> loaded_;
-    bool bannerShowing_ = false;
-    std::string fullScreen_;
 };
 
 }  // namespace
