@@ -10,6 +10,7 @@
 #include "engine/actions.h"
 #include "engine/engine.h"
 #include "frame/Listeners.h"
+#include "frame/Pictures.h"
 #include "frame/SpriteHelper.h"
 
 using namespace engine;
@@ -26,12 +27,6 @@ unsigned sfx(const std::string& file) {
 
 void press(Node* n) {
     n->runAction(act::sequence({act::scaleTo(0.1, 0.9f), act::scaleTo(0.1, 1.0f)}));
-}
-
-std::string buttonPicture(int level) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "Lvl_Btn_%d.png", level);
-    return buf;
 }
 
 // A button coming in to the middle from `from`.
@@ -66,8 +61,8 @@ bool LevelScreen::init() {
     left_->setFlippedX(true);
 
     for (int L = 1; L <= kLevels; ++L) {
-        buttons_[L] = SH.GetSprite(this, 1, buttonPicture(L), {1300, 350});
-        areas_[L] = SH.GetSprite(this, 0.8f, buttonPicture(L), kMiddle);
+        buttons_[L] = SH.GetSprite(this, 1, pictureName("Lvl_Btn_%d.png", L), {1300, 350});
+        areas_[L] = SH.GetSprite(this, 0.8f, pictureName("Lvl_Btn_%d.png", L), kMiddle);
         areas_[L]->setVisible(false);
         locks_[L] =
             SH.GetSprite(buttons_[L], 1, "UI_VidBtn.png", SpriteHelper::GetMid(buttons_[L]));

@@ -6,18 +6,13 @@
 #include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "frame/Pictures.h"
 #include "frame/SpriteHelper.h"
 #include "levels/ceremony/HennaCheckPoints.h"
 
 using namespace engine;
 
 namespace {
-
-std::string picture(const char* fmt, int n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, n);
-    return buf;
-}
 
 constexpr Vec2 kParked{1000000, 1000000};
 constexpr float kHandDrop = 70;  // the hand's shift on the tall screen
@@ -96,7 +91,7 @@ void HandMehndi::buildPanel() {
 
     // Design 1 at the right end, each next one a cell to its left.
     for (int i = 1; i <= kDesigns; ++i) {
-        RefPtr<Button> b = Button::create(picture("HandM_SPObj_%d.png", i));
+        RefPtr<Button> b = Button::create(pictureName("HandM_SPObj_%d.png", i));
         b->setPosition(kCell * kDesigns - kCell / 2 - kCell * static_cast<float>(i - 1), 125);
         b->setTouchHandler([this](Button* sender, TouchEventType t) { event(sender, t); });
         view_->innerContainer()->addChild(b);
@@ -110,7 +105,7 @@ void HandMehndi::buildTools() {
         box->setScale(sx, sy);
         const Vec2 mid = SpriteHelper::GetMid(box);
         Sprite* icon =
-            SH.GetSprite(box, 1, picture("HandM_PTool%d.png", n), {mid.x, mid.y + 20}, 6);
+            SH.GetSprite(box, 1, pictureName("HandM_PTool%d.png", n), {mid.x, mid.y + 20}, 6);
         icon->setScale(sx, sy);
         if (n > 1) {
             box->setOpacity(150);
@@ -120,7 +115,7 @@ void HandMehndi::buildTools() {
         icons_[static_cast<std::size_t>(n - 1)] = icon;
     }
     for (int n = 1; n <= 3; ++n) {
-        Sprite* tool = SH.GetSprite(this, 1, picture("HandM_UTool%d.png", n), kParked, 10);
+        Sprite* tool = SH.GetSprite(this, 1, pictureName("HandM_UTool%d.png", n), kParked, 10);
         tool->setScale(sx, sy);
         inHand_[static_cast<std::size_t>(n - 1)] = tool;
         if (n == 1) continue;
@@ -173,8 +168,8 @@ void HandMehndi::chooseDesign(int i) {
     lockActivity(1.3f);
     dry_->setOpacity(0);
     dryFixed_->setOpacity(0);
-    wet_->setPicture(picture("HandM_MehB%d.png", i));
-    dry_->setPicture(picture("HandM_MehA%d.png", i));
+    wet_->setPicture(pictureName("HandM_MehB%d.png", i));
+    dry_->setPicture(pictureName("HandM_MehA%d.png", i));
     Clear_Texture();
     view_->runAction(act::easeBackIn(act::moveBy(0.5, {0, -kBoxesAway})));
     for (Sprite* box : boxes_)

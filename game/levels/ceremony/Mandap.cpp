@@ -6,6 +6,7 @@
 
 #include "app/globals.h"
 #include "engine/actions.h"
+#include "frame/Pictures.h"
 #include "frame/SpriteHelper.h"
 
 using namespace engine;
@@ -27,12 +28,6 @@ bool isPicture(int n) {
     return n == 3 || n == 7;
 }
 
-std::string named(const char* fmt, int n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, n);
-    return buf;
-}
-
 }  // namespace
 
 Mandap::Mandap() : LevelScene("Mandap") {}
@@ -49,7 +44,7 @@ bool Mandap::init() {
     ToolPanelLayout layout;
     layout.z = 6;
     for (int n = 1; n <= kTools; ++n)
-        layout.tools.push_back({named("MndpBTool%d.png", n), {kToolX[n], 150}, (n - 1) / 2});
+        layout.tools.push_back({pictureName("MndpBTool%d.png", n), {kToolX[n], 150}, (n - 1) / 2});
     panel_.build(this, layout, sx, sy, offset);
     for (int n = 2; n <= kTools; ++n) panel_.tool(n)->setOpacity(kUsed);
 
@@ -81,14 +76,14 @@ void Mandap::buildAltar() {
     const Vec2 mid = SpriteHelper::GetMid(pit);
     Sprite* fire = SH.GetSprite(pit, 1, "MndpFireAnim1.png", {mid.x, mid.y + 50});
     std::vector<std::string> flames;
-    for (int n = 25; n >= 1; --n) flames.push_back(named("MndpFireAnim%d.png", n));
+    for (int n = 25; n >= 1; --n) flames.push_back(pictureName("MndpFireAnim%d.png", n));
     fire->runAction(act::repeatForever(act::animate(std::move(flames), 0.1)));
     SH.GetSprite(pit, 1, "MndpKundF.png", mid);
 }
 
 void Mandap::buildDecorations() {
     for (int n = 1; n <= kTools; ++n) {
-        const std::string picture = named("MndpUTool%d.png", n);
+        const std::string picture = pictureName("MndpUTool%d.png", n);
         if (!isPicture(n)) {
             decorations_[static_cast<std::size_t>(n)] = SH.GetSprite(this, 1, picture, kPlaces[n]);
             decoration(n)->setVisible(false);
@@ -179,7 +174,7 @@ void Mandap::takeTool(int n, Vec2 p) {
     dragging_ = n;
     activityLock_ = true;  // held until the drop or the way back says otherwise
     hand_.sprite()->stopAllActions();
-    hand_.take(named("MndpUTool%d.png", n), p);
+    hand_.take(pictureName("MndpUTool%d.png", n), p);
 }
 
 void Mandap::place(int n) {

@@ -7,6 +7,7 @@
 #include "engine/actions.h"
 #include "engine/engine.h"
 #include "engine/particles.h"
+#include "frame/Pictures.h"
 #include "frame/SpriteHelper.h"
 
 using namespace engine;
@@ -26,12 +27,6 @@ const JewelleryValues kHandOrnaments{
     {556, 304}};
 // clang-format on
 
-std::string format(const char* fmt, int n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, n);
-    return buf;
-}
-
 }  // namespace
 
 BajuBand::BajuBand() : JewelleryLevel(kArmband) {}
@@ -44,7 +39,7 @@ bool JewelleryLevel::init() {
     Sprite* bg = SH.GetSprite(this, 1, v_.background, {384, 512});
     Sprite* character = SH.GetSprite(this, 1, v_.character, v_.characterAt);
     worn_ = SH.GetSprite(v_.wornOnCharacter ? static_cast<Node*>(character) : this, 1,
-                         format(v_.wornFormat, 1), v_.wornAt);
+                         pictureName(v_.wornFormat, 1), v_.wornAt);
     worn_->setVisible(false);
 
     down_ = SH.GetSprite(this, 0, "PanNext.png", {v_.downArrowAt.x * sx, v_.downArrowAt.y * sy}, 6);
@@ -54,8 +49,8 @@ bool JewelleryLevel::init() {
     up_->setOpacity(150);
 
     for (int n = 1; n <= 10; ++n) {
-        items_[n] =
-            SH.GetSprite(this, 1, format(v_.itemFormat, n), n % 2 ? v_.oddItemAt : v_.evenItemAt);
+        items_[n] = SH.GetSprite(this, 1, pictureName(v_.itemFormat, n),
+                                 n % 2 ? v_.oddItemAt : v_.evenItemAt);
         if (n > 2) items_[n]->setScale(0);
     }
 
@@ -105,7 +100,7 @@ void JewelleryLevel::afterChain(Vec2 p) {
         sparkle->setPosition(v_.sparkleAt);
         addChild(sparkle, 100);
         sfx("PSnd1.mp3");
-        worn_->setPicture(format(v_.wornFormat, n));
+        worn_->setPicture(pictureName(v_.wornFormat, n));
         worn_->setVisible(true);
     }
 }

@@ -5,22 +5,12 @@
 
 #include "app/globals.h"
 #include "engine/particles.h"
+#include "frame/Pictures.h"
 #include "frame/SpriteHelper.h"
 
 using namespace engine;
 
 namespace {
-
-std::string picture(const char* fmt, int a) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, a);
-    return buf;
-}
-std::string picture(const char* fmt, int a, int b) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, a, b);
-    return buf;
-}
 
 constexpr int kItems[DressUpBoy::kCategories] = {10, 10, 10, 5};
 constexpr Vec2 kButtonAt[DressUpBoy::kCategories] = {
@@ -60,13 +50,13 @@ bool DressUpBoy::init() {
     for (int k = 1; k <= kCategories; ++k) {
         const Vec2 at = kButtonAt[index(k)];
         buttons_[index(k)] =
-            SH.GetSprite(this, s, picture("DUB_MBtn%d.png", k), {at.x * sx, at.y * sy}, 5);
+            SH.GetSprite(this, s, pictureName("DUB_MBtn%d.png", k), {at.x * sx, at.y * sy}, 5);
     }
 
     for (int k = 1; k <= kCategories; ++k) {
         std::vector<std::string> items;
         for (int n = 1; n <= kItems[index(k)]; ++n)
-            items.push_back(picture("DUB_Side%d_%d.png", k, n));
+            items.push_back(pictureName("DUB_Side%d_%d.png", k, n));
         ThumbStrip& panel = panels_[index(k)];
         panel.buildColumn(this, kPanelAt, items,
                           [this](Button* b, TouchEventType t) { event(b, t); });
@@ -116,7 +106,7 @@ void DressUpBoy::event(Button* sender, TouchEventType type) {
         sparkle->setPosition(kSparkleAt[index(c)]);
         addChild(sparkle, 100);
         sfx("PSnd1.mp3");
-        worn_[index(c)]->setPicture(picture("DUB_Use%d_%d.png", c, n));
+        worn_[index(c)]->setPicture(pictureName("DUB_Use%d_%d.png", c, n));
         return;
     }
 }
