@@ -3,6 +3,7 @@
 #include <array>
 
 #include "levels/BareLevel.h"
+#include "levels/ceremony/Haldi.h"
 #include "levels/ceremony/HandMehndi.h"
 #include "levels/ceremony/Mandap.h"
 #include "levels/courtship/CardView.h"
@@ -28,7 +29,7 @@ const std::array<LevelEntry, kLevelCount> kLevels{{
     {3,  "Engagement", &Engagement::createScene, 4},
     {4,  "CardView",   &CardView::createScene,  5},
     {5,  "HandMehndi", &HandMehndi::createScene, 6},
-    {6,  "Haldi",      &bare<6>,                7},
+    {6,  "Haldi",      &Haldi::createScene,     7},
     {7,  "SpaView",    &bare<7>,                8},
     {8,  "SpaViewBoy", &bare<8>,                9},
     {9,  "DressUpBoy", &DressUpBoy::createScene, 10},
