@@ -139,7 +139,7 @@ TEST(Haldi, TheLeafCoversBothFacesThenNextArrivesAndLeadsToTheSpa) {
     ASSERT_EQ(pts.size(), 35u);
 
     g.takeLeaf();
-    EXPECT_EQ(g.h->toolInUse(), Tool::RoseWater);
+    EXPECT_EQ(g.h->toolInUse(), Tool::Leaf);
     EXPECT_EQ(g.h->leafItem()->opacity(), 254);
     EXPECT_EQ(g.h->leafItem()->picture(), "HldLeafU.png");
     EXPECT_EQ(g.h->bridePaste()->localZOrder(), 2);  // under the fresh cover

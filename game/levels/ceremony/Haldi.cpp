@@ -273,7 +273,7 @@ void Haldi::afterChain(Vec2 p) {
         const bool first = leafItem_->opacity() == 255;
         if (!first && leafItem_->opacity() != 254) return;
         sfx("ToolTapSFX.mp3");
-        tool_ = Tool::RoseWater;
+        tool_ = Tool::Leaf;
         activityLock_ = true;
         if (first) {
             leafItem_->setOpacity(254);

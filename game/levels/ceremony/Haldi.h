@@ -15,8 +15,8 @@ class Haldi : public LevelScene {
     static constexpr int kCheckPoints = 35;
     static constexpr int kStirs = 10;
 
-    // Mixing tools; in the applying sub-scene the first stands for the leaf.
-    enum class Tool { None, RoseWater, Sandalwood, Turmeric, Spoon };
+    // Mixing tools; the applying sub-scene's leaf takes the first one's slot.
+    enum class Tool { None, RoseWater, Sandalwood, Turmeric, Spoon, Leaf = RoseWater };
 
     Haldi();
     static engine::RefPtr<engine::Scene> createScene() { return createSceneOf<Haldi>(); }
