@@ -1,1 +1,4 @@
-target_sources(velorine_game PRIVATE ${CMAKE_CURRENT_LIST_DIR}/DressUpBoy.cpp)
+target_sources(velorine_game PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/DressUpBoy.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MakeUp.cpp
+)
