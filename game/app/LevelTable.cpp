@@ -12,6 +12,7 @@
 #include "levels/courtship/Engagement.h"
 #include "levels/jewellery/JewelleryLevel.h"
 #include "levels/styling/DressUpBoy.h"
+#include "levels/styling/MakeUp.h"
 #include "menus/HelloWorld.h"
 #include "menus/LevelScreen.h"
 
@@ -33,7 +34,7 @@ const std::array<LevelEntry, kLevelCount> kLevels{{
     {7,  "SpaView",    &bare<7>,                8},
     {8,  "SpaViewBoy", &bare<8>,                9},
     {9,  "DressUpBoy", &DressUpBoy::createScene, 10},
-    {10, "MakeUp",     &bare<10>,               11},
+    {10, "MakeUp",     &MakeUp::createScene,   11},
     {11, "DressUp",    &bare<11>,               12},
     {12, "BajuBand",   &BajuBand::createScene,  13},
     {13, "HandOrna",   &HandOrna::createScene,  14},

@@ -25,6 +25,7 @@ constexpr ActivityLimit kActivityLimits[] = {
     {"HandOrna", 10 * 60},
     {"HandMehndi", 10 * 60},
     {"DressUpBoy", 10 * 60},
+    {"MakeUp", 10 * 60},
 };
 
 std::optional<std::int64_t> activityLimit(std::string_view sceneClass) {
