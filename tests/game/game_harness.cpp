@@ -140,6 +140,21 @@ int Game::count(const std::string& ev, const std::string& key, const std::string
     return n;
 }
 
+std::vector<std::int64_t> Game::loopIds(const std::string& file) const {
+    std::vector<std::int64_t> ids;
+    for (const Event& e : events("sfx"))
+        if (e.str("op") == "play" && e.str("file") == file && e.flag("loop") == true)
+            ids.push_back(static_cast<std::int64_t>(*e.num("id")));
+    return ids;
+}
+
+int Game::stopsOf(std::int64_t id) const {
+    int n = 0;
+    for (const Event& e : events("sfx"))
+        if (e.str("op") == "stop" && e.num("id") == static_cast<double>(id)) ++n;
+    return n;
+}
+
 int Game::countPlays(const std::string& file) const {
     int n = 0;
     for (auto& e : trace.events)

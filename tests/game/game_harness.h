@@ -110,6 +110,9 @@ class Game {
     std::vector<Event> events(const std::string& ev) const;
     int count(const std::string& ev, const std::string& key, const std::string& value) const;
     int sfxPlays(const std::string& file) const { return countPlays(file); }
+    // The ids of the looping plays of a file, and how often an id was stopped.
+    std::vector<std::int64_t> loopIds(const std::string& file) const;
+    int stopsOf(std::int64_t id) const;
     void clearEvents() { trace.events.clear(); }
 
   private:

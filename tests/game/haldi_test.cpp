@@ -44,19 +44,6 @@ struct HaldiGame : Game {
         down(centre(h->leafItem()));
         frames(1);
     }
-    std::vector<std::int64_t> loopIds(const std::string& file) {
-        std::vector<std::int64_t> ids;
-        for (const Event& e : events("sfx"))
-            if (e.str("op") == "play" && e.str("file") == file && e.flag("loop") == true)
-                ids.push_back(static_cast<std::int64_t>(*e.num("id")));
-        return ids;
-    }
-    int stopsOf(std::int64_t id) {
-        int n = 0;
-        for (const Event& e : events("sfx"))
-            if (e.str("op") == "stop" && e.num("id") == static_cast<double>(id)) ++n;
-        return n;
-    }
 };
 
 TEST(Haldi, MixingGoesRoseWaterSandalwoodTurmericSpoonAndReopensToApply) {

@@ -74,20 +74,6 @@ struct Henna : Game {
         }
         lift();
     }
-    // Loop plays of a file, and the stops of their ids.
-    std::vector<std::int64_t> loopIds(const std::string& file) {
-        std::vector<std::int64_t> ids;
-        for (const Event& e : events("sfx"))
-            if (e.str("op") == "play" && e.str("file") == file && e.flag("loop") == true)
-                ids.push_back(static_cast<std::int64_t>(*e.num("id")));
-        return ids;
-    }
-    int stopsOf(std::int64_t id) {
-        int n = 0;
-        for (const Event& e : events("sfx"))
-            if (e.str("op") == "stop" && e.num("id") == static_cast<double>(id)) ++n;
-        return n;
-    }
 };
 
 TEST(HandMehndi, TheStripChoosesOnATapOnceUnlockedButNotOnAScroll) {
