@@ -11,6 +11,7 @@
 #include "levels/courtship/Datting.h"
 #include "levels/courtship/Engagement.h"
 #include "levels/jewellery/JewelleryLevel.h"
+#include "levels/styling/DressUp.h"
 #include "levels/styling/DressUpBoy.h"
 #include "levels/styling/MakeUp.h"
 #include "menus/HelloWorld.h"
@@ -35,7 +36,7 @@ const std::array<LevelEntry, kLevelCount> kLevels{{
     {8,  "SpaViewBoy", &bare<8>,                9},
     {9,  "DressUpBoy", &DressUpBoy::createScene, 10},
     {10, "MakeUp",     &MakeUp::createScene,   11},
-    {11, "DressUp",    &bare<11>,               12},
+    {11, "DressUp",    &DressUp::createScene,  12},
     {12, "BajuBand",   &BajuBand::createScene,  13},
     {13, "HandOrna",   &HandOrna::createScene,  14},
     {14, "Mandap",     &Mandap::createScene,    0},

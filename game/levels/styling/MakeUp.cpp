@@ -6,32 +6,11 @@
 #include "engine/particles.h"
 #include "frame/Pictures.h"
 #include "frame/SpriteHelper.h"
+#include "levels/styling/FaceParts.h"
 
 using namespace engine;
 
 namespace {
-
-// The parts of the face, bottom to top, where they sit on the bride, and the category that
-// makes each up (0: the white of the eyes, which nothing changes).
-struct Feature {
-    int category;
-    const char* picture;  // before any choice; empty draws nothing
-    Vec2 at;
-};
-constexpr Feature kFeatures[] = {
-    {0, "M_WhiteEye.png", {372, 563}},
-    {4, "M_EyeBall.png", {372, 566}},
-    {6, "", {372, 571}},
-    {5, "", {372, 571}},
-    {2, "", {379, 472}},
-    {1, "", {373, 605}},
-    {8, "M_UseObj8_0.png", {372, 426}},
-    {9, "", {376, 222}},
-    {7, "M_UseObj7_0.png", {345, 435}},
-    {3, "", {374, 381}},
-    {10, "", {450, 496}},
-    {11, "", {377, 742}},
-};
 
 constexpr std::int32_t* kChoice[MakeUp::kCategories] = {
     &BINDINO, &BLUSHNO, &EARRINGNO,  &EYEBALLNO,  &MASKARANO, &EYESHADENO,
@@ -61,7 +40,7 @@ bool MakeUp::init() {
     tallScreen({bg});
 
     bride_ = SH.GetSprite(this, s, "Spa_Char.png", {384 * sx, 435 * sy});
-    for (const Feature& f : kFeatures) {
+    for (const FacePart& f : kFaceParts) {
         Sprite* part = *f.picture ? SH.GetSprite(bride_, 1, f.picture, f.at) : SH.GetSprite(bride_);
         part->setPosition(f.at);
         if (f.category > 0) features_[index(f.category)] = part;
