@@ -26,6 +26,7 @@ constexpr ActivityLimit kActivityLimits[] = {
     {"HandMehndi", 10 * 60},
     {"DressUpBoy", 10 * 60},
     {"MakeUp", 10 * 60},
+    {"DressUp", 10 * 60},
 };
 
 std::optional<std::int64_t> activityLimit(std::string_view sceneClass) {
