@@ -49,3 +49,16 @@ class ThumbStrip {
     engine::ScrollView* view_ = nullptr;
     std::vector<engine::Button*> thumbs_;
 };
+
+// Of a set of item columns, shows only the one at `shown`, starting at its bottom and scrolling
+// to its top in 1 s; the others are hidden, waiting at their bottom.
+template <class Columns>
+void showOnlyColumn(Columns& columns, std::size_t shown) {
+    for (ThumbStrip& column : columns) {
+        column.view()->setVisible(false);
+        column.view()->jumpToBottom();
+    }
+    engine::ScrollView* view = columns[shown].view();
+    view->setVisible(true);
+    view->scrollToTop(1.0f);
+}

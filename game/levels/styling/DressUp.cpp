@@ -177,13 +177,7 @@ void DressUp::changeCategory(int k) {
     sfx("ToolTapSFX.mp3");
     current_ = k;
     lockActivity(1.0f);
-    for (ThumbStrip& panel : panels_) {
-        panel.view()->setVisible(false);
-        panel.view()->jumpToBottom();
-    }
-    ScrollView* view = panels_[index(k)].view();
-    view->setVisible(true);
-    view->scrollToTop(1.0f);
+    showOnlyColumn(panels_, index(k));
 }
 
 void DressUp::event(Button* sender, TouchEventType type) {

@@ -62,17 +62,9 @@ bool DressUpBoy::init() {
                           [this](Button* b, TouchEventType t) { event(b, t); });
         panel.view()->setVisible(false);
     }
-    showPanel(1);
+    showOnlyColumn(panels_, index(1));
     setsetting();
     return true;
-}
-
-// The panel shows its last items and runs up to its first over a second.
-void DressUpBoy::showPanel(int k) {
-    ScrollView* view = panels_[index(k)].view();
-    view->setVisible(true);
-    view->jumpToBottom();
-    view->scrollToTop(1.0f);
 }
 
 void DressUpBoy::afterChain(Vec2 p) {
@@ -89,11 +81,7 @@ void DressUpBoy::changeCategory(int k) {
     sfx("ToolTapSFX.mp3");
     current_ = k;
     lockActivity(1.0f);
-    for (ThumbStrip& panel : panels_) {
-        panel.view()->setVisible(false);
-        panel.view()->jumpToBottom();
-    }
-    showPanel(k);
+    showOnlyColumn(panels_, index(k));
 }
 
 void DressUpBoy::event(Button* sender, TouchEventType type) {

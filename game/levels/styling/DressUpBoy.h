@@ -31,7 +31,6 @@ class DressUpBoy : public LevelScene {
 
   private:
     static std::size_t index(int k) { return static_cast<std::size_t>(k - 1); }
-    void showPanel(int k);
     void changeCategory(int k);
 
     std::array<ThumbStrip, kCategories> panels_;
