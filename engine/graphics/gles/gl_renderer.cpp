@@ -19,12 +19,26 @@ namespace {
 
 // Quads per draw call at most; keeps every index within 16 bits.
 constexpr int kMaxQuads = 4096;
+// Quads held back before drawing at most; each gets its own depth, kept apart even in a
+// 16-bit depth buffer.
+constexpr int kMaxHeldQuads = 16384;
+// Hidden-surface removal pays when the quads held cover the destination this many times over.
+constexpr float kOverdrawToHide = 1.5f;
+// Solid parts smaller than this (square design units) are not worth a depth quad.
+constexpr float kMinSolidArea = 256;
 
 struct Vertex {
-    float x, y, u, v;
+    float x, y, z, u, v;
     std::uint8_t r, g, b, a;  // premultiplied
 };
-static_assert(sizeof(Vertex) == 20);
+static_assert(sizeof(Vertex) == 24);
+
+// Texture coordinates of a picture's largest fully opaque rectangle, drawn from its
+// inner part only, so smooth sampling never reaches a see-through texel.
+struct SolidPart {
+    bool any = false;
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+};
 
 struct GpuTexture {
     GLuint texture = 0;
@@ -33,8 +47,16 @@ struct GpuTexture {
     int height = 0;
     bool target = false;
     bool opaque = false;  // every pixel has full alpha
+    SolidPart solid;
     bool broken = false;  // the picture could not be decoded: its quads draw nothing
     WeakPtr<Texture> owner;
+};
+
+struct Scissor {
+    bool on = false;
+    GLint x = 0, y = 0;
+    GLsizei width = 0, height = 0;
+    bool operator==(const Scissor&) const = default;
 };
 
 // What a batch shares; a change of any of it starts a new draw call.
@@ -42,7 +64,15 @@ struct BatchKey {
     GLuint texture = 0;
     BlendFunc blend;
     ColorMask mask;
+    Scissor scissor;
     bool operator==(const BatchKey&) const = default;
+};
+
+struct Batch {
+    BatchKey key;
+    bool opaque = true;  // every quad covers what is under it
+    std::size_t firstQuad = 0;
+    std::size_t quads = 0;
 };
 
 // Where drawing goes: the frame's framebuffer or a render target, with its own clips.
@@ -53,6 +83,7 @@ struct Destination {
     int height = 0;
     Size design;  // the units drawing comes in
     std::vector<Rect> clips;
+    bool depth = false;  // has a depth buffer
 };
 
 std::uint8_t scale255(unsigned c, unsigned a) {
@@ -78,6 +109,56 @@ ColorMask effectiveMask(BlendFunc blend, ColorMask mask) {
 // is there.
 bool transparentIsNoOp(BlendFunc blend) {
     return blend.dst == blend::kOne || blend.dst == blend::kOneMinusSrcAlpha;
+}
+
+// With these blends a source of full alpha replaces what is under it.
+bool opaqueSourceReplaces(BlendFunc blend) {
+    return blend.dst == blend::kOneMinusSrcAlpha &&
+           (blend.src == blend::kOne || blend.src == blend::kSrcAlpha);
+}
+
+// Texel index range [first, last] of a solid run to the texture coordinates whose smooth
+// samples stay inside it; half a texel more is given up inside against rounding.
+bool solidRange(int first, int last, int size, float* lo, float* hi) {
+    *lo = first == 0 ? 0.f : (float(first) + 1.f) / float(size);
+    *hi = last == size - 1 ? 1.f : float(last) / float(size);
+    return *lo < *hi;
+}
+
+// The largest rectangle of fully opaque texels (premultiplied RGBA, top row first).
+SolidPart largestSolidPart(const std::vector<std::uint8_t>& rgba, int width, int height) {
+    std::vector<int> run(std::size_t(width), 0);  // opaque texels up to this row, per column
+    std::vector<int> stack;
+    long best = 0;
+    int bx0 = 0, bx1 = -1, by0 = 0, by1 = -1;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = &rgba[std::size_t(y) * std::size_t(width) * 4];
+        for (int x = 0; x < width; ++x)
+            run[std::size_t(x)] = row[x * 4 + 3] == 255 ? run[std::size_t(x)] + 1 : 0;
+        stack.clear();
+        for (int x = 0; x <= width; ++x) {
+            const int h = x < width ? run[std::size_t(x)] : 0;
+            while (!stack.empty() && run[std::size_t(stack.back())] >= h) {
+                const int top = run[std::size_t(stack.back())];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                const long area = long(top) * (x - left);
+                if (area > best) {
+                    best = area;
+                    bx0 = left;
+                    bx1 = x - 1;
+                    by0 = y - top + 1;
+                    by1 = y;
+                }
+            }
+            stack.push_back(x);
+        }
+    }
+    SolidPart part;
+    if (best > 0 && solidRange(bx0, bx1, width, &part.u0, &part.u1) &&
+        solidRange(by0, by1, height, &part.v0, &part.v1))
+        part.any = true;
+    return part;
 }
 
 class GlesRenderer final : public GlRenderer {
@@ -107,11 +188,16 @@ class GlesRenderer final : public GlRenderer {
   private:
     void bindPipeline();
     void applyDestination();
-    void applyScissor();
+    Scissor currentScissor() const;
+    void setScissor(const Scissor& scissor);
     void setMask(ColorMask mask);
+    void setBlending(bool on);
+    void pointAttributesAt(std::size_t firstVertex);
     void clearTo(Color color);
     void flushBatch();
-    void addQuad(const BatchKey& key, const Quad& quad, bool opaque);
+    void hideCoveredPixels();
+    void addQuad(const BatchKey& key, const Quad& quad, bool opaque, const SolidPart* solid);
+    void addSolid(const Quad& quad, const SolidPart& solid, float z);
     GpuTexture* resolve(Texture* texture);
     GpuTexture* resolveTarget(Texture* target);
     void deleteGpu(GpuTexture& g);
@@ -126,9 +212,13 @@ class GlesRenderer final : public GlRenderer {
     std::vector<Destination> targets_;  // open render targets, innermost last
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
 
-    BatchKey batchKey_;
+    // Drawing held back until something needs it done, so the pixels later opaque quads will
+    // cover can be found first and skipped.
+    std::vector<Batch> batches_;
     std::vector<Vertex> vertices_;
-    bool batchOpaque_ = true;  // every quad so far covers what is under it
+    std::vector<Vertex> solids_;  // depth-only quads over the held quads' opaque parts
+    std::size_t heldQuads_ = 0;
+    float heldArea_ = 0;
     int drawCalls_ = 0;
 
     // GL state as last set, so batches only change what differs.
@@ -136,10 +226,12 @@ class GlesRenderer final : public GlRenderer {
     BlendFunc boundBlend_;
     bool blending_ = true;
     ColorMask boundMask_;
+    Scissor boundScissor_;
 };
 
 GlesRenderer::GlesRenderer(gles::QuadProgram program) : program_(program) {
     vertices_.reserve(std::size_t(kMaxQuads) * 4);
+    solids_.reserve(std::size_t(kMaxQuads) * 4);
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
     std::vector<GLushort> indices;
@@ -176,9 +268,16 @@ GlesRenderer::~GlesRenderer() {
 }
 
 void GlesRenderer::setFramebuffer(unsigned framebuffer, int width, int height) {
+    flushBatch();
     frame_.framebuffer = framebuffer;
     frame_.width = std::max(width, 0);
     frame_.height = std::max(height, 0);
+    GLint bound = 0, depthBits = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+    frame_.depth = depthBits > 0;
     if (frame_.design.width <= 0 || frame_.design.height <= 0)
         frame_.design = {float(frame_.width), float(frame_.height)};
 }
@@ -187,8 +286,9 @@ bool GlesRenderer::upload(Texture* texture, const Image& image) {
     if (!texture || texture->isRenderTarget() || image.empty() ||
         image.rgba.size() < std::size_t(image.width) * std::size_t(image.height) * 4)
         return false;
-    flushBatch();
     GpuTexture& g = textures_[texture->id()];
+    // Held quads may show the old pixels.
+    if (g.texture != 0) flushBatch();
     if (g.texture == 0) glGenTextures(1, &g.texture);
     g.width = image.width;
     g.height = image.height;
@@ -204,6 +304,8 @@ bool GlesRenderer::upload(Texture* texture, const Image& image) {
         g.opaque = false;
         for (int c = 0; c < 3; ++c) p[c] = scale255(p[c], p[3]);
     }
+    g.solid = g.opaque ? SolidPart{true, 0, 0, 1, 1}
+                       : largestSolidPart(premultiplied, image.width, image.height);
     glBindTexture(GL_TEXTURE_2D, g.texture);
     boundTexture_ = g.texture;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -251,8 +353,10 @@ void GlesRenderer::endFrame() {
 
 void GlesRenderer::drawQuad(Texture* texture, const Quad& quad, BlendFunc blend, ColorMask mask) {
     if (quad.color.a == 0 && transparentIsNoOp(blend)) return;
-    BatchKey key{white_, blend, effectiveMask(blend, mask)};
+    BatchKey key{white_, blend, effectiveMask(blend, mask), currentScissor()};
     bool opaque = quad.color.a == 255;
+    static const SolidPart kWhole{true, 0, 0, 1, 1};
+    const SolidPart* solid = &kWhole;
     if (texture) {
         // A target cannot be read while it is being drawn into.
         if (!targets_.empty() && targets_.back().target == texture) return;
@@ -260,43 +364,77 @@ void GlesRenderer::drawQuad(Texture* texture, const Quad& quad, BlendFunc blend,
         if (!g || g->broken) return;
         key.texture = g->texture;
         opaque = opaque && g->opaque;
+        solid = &g->solid;
     }
-    addQuad(key, quad, opaque);
+    addQuad(key, quad, opaque, solid);
 }
 
-void GlesRenderer::addQuad(const BatchKey& key, const Quad& quad, bool opaque) {
-    if (!(key == batchKey_) || vertices_.size() >= std::size_t(kMaxQuads) * 4) {
-        flushBatch();
-        batchKey_ = key;
-    }
-    batchOpaque_ = batchOpaque_ && opaque;
+void GlesRenderer::addQuad(const BatchKey& key, const Quad& quad, bool opaque,
+                           const SolidPart* solid) {
+    if (heldQuads_ >= std::size_t(kMaxHeldQuads)) flushBatch();
+    if (batches_.empty() || !(batches_.back().key == key) ||
+        batches_.back().quads >= std::size_t(kMaxQuads))
+        batches_.push_back({key, true, heldQuads_, 0});
+    Batch& batch = batches_.back();
+    batch.opaque = batch.opaque && opaque;
+    ++batch.quads;
+    // Later quads lie nearer: depth falls from 1 towards -1 in held order.
+    const float z = 1.f - 2.f * float(heldQuads_ + 1) / float(kMaxHeldQuads + 2);
+    ++heldQuads_;
     const Color c = quad.color;
     const std::uint8_t r = scale255(c.r, c.a), g = scale255(c.g, c.a), b = scale255(c.b, c.a);
     for (int i = 0; i < 4; ++i) {
         vertices_.push_back(
-            {quad.pos[i].x, quad.pos[i].y, quad.uv[i].x, quad.uv[i].y, r, g, b, c.a});
+            {quad.pos[i].x, quad.pos[i].y, z, quad.uv[i].x, quad.uv[i].y, r, g, b, c.a});
+    }
+    const Vec2 e1 = quad.pos[1] - quad.pos[0], e2 = quad.pos[2] - quad.pos[0];
+    heldArea_ += std::fabs(e1.x * e2.y - e1.y * e2.x);
+    // Only what is sure to cover every pixel it touches may hide others: full alpha, a blend
+    // that replaces, all channels written and no clip (depth quads are not clipped).
+    if (solid && solid->any && c.a == 255 && opaqueSourceReplaces(key.blend) &&
+        key.mask == ColorMask{} && !key.scissor.on)
+        addSolid(quad, *solid, z);
+}
+
+void GlesRenderer::addSolid(const Quad& quad, const SolidPart& solid, float z) {
+    const Vec2* p = quad.pos;
+    const Vec2* uv = quad.uv;
+    // The picture must lie on the quad as a rectangle on a parallelogram, so a point's
+    // texture coordinate is the same linear function of its position in both triangles.
+    if (uv[0].y != uv[1].y || uv[2].y != uv[3].y || uv[0].x != uv[2].x || uv[1].x != uv[3].x)
+        return;
+    const Vec2 e1 = p[1] - p[0], e2 = p[2] - p[0];
+    const Vec2 far = p[3] - (p[1] + e2);
+    if (std::fabs(far.x) > 0.01f || std::fabs(far.y) > 0.01f) return;
+    const float du = uv[1].x - uv[0].x, dv = uv[2].y - uv[0].y;
+    if (du == 0 || dv == 0) return;
+    const float u0 = std::max(std::min(uv[0].x, uv[1].x), solid.u0);
+    const float u1 = std::min(std::max(uv[0].x, uv[1].x), solid.u1);
+    const float v0 = std::max(std::min(uv[0].y, uv[2].y), solid.v0);
+    const float v1 = std::min(std::max(uv[0].y, uv[2].y), solid.v1);
+    if (u1 <= u0 || v1 <= v0) return;
+    const float s0 = (u0 - uv[0].x) / du, s1 = (u1 - uv[0].x) / du;
+    const float t0 = (v0 - uv[0].y) / dv, t1 = (v1 - uv[0].y) / dv;
+    const float area = std::fabs((s1 - s0) * (t1 - t0) * (e1.x * e2.y - e1.y * e2.x));
+    if (area < kMinSolidArea) return;
+    for (const auto& [s, t] : {std::pair{s0, t0}, {s1, t0}, {s0, t1}, {s1, t1}}) {
+        const Vec2 at = p[0] + e1 * s + e2 * t;
+        solids_.push_back({at.x, at.y, z, 0, 0, 255, 255, 255, 255});
     }
 }
 
 void GlesRenderer::pushClip(const Rect& world) {
-    flushBatch();
     auto& clips = targets_.empty() ? frame_.clips : targets_.back().clips;
     clips.push_back(clips.empty() ? world : intersect(world, clips.back()));
-    applyScissor();
 }
 
 void GlesRenderer::popClip() {
-    flushBatch();
     auto& clips = targets_.empty() ? frame_.clips : targets_.back().clips;
     if (!clips.empty()) clips.pop_back();
-    applyScissor();
 }
 
 void GlesRenderer::drawOverlay(Color color) {
     if (color.a == 0) return;
-    flushBatch();
-    // Full screen means past any clip too.
-    glDisable(GL_SCISSOR_TEST);
     const Destination& d = targets_.empty() ? frame_ : targets_.back();
     Quad q;
     q.pos[0] = {0, 0};
@@ -304,9 +442,9 @@ void GlesRenderer::drawOverlay(Color color) {
     q.pos[2] = {0, d.design.height};
     q.pos[3] = {d.design.width, d.design.height};
     q.color = color;
-    addQuad({white_, BlendFunc{}, ColorMask{}}, q, color.a == 255);
-    flushBatch();
-    applyScissor();
+    // Full screen means past any clip too.
+    static const SolidPart kWhole{true, 0, 0, 1, 1};
+    addQuad({white_, BlendFunc{}, ColorMask{}, Scissor{}}, q, color.a == 255, &kWhole);
 }
 
 void GlesRenderer::targetClear(Texture* target, Color color) {
@@ -314,7 +452,6 @@ void GlesRenderer::targetClear(Texture* target, Color color) {
     if (!g) return;
     flushBatch();
     glBindFramebuffer(GL_FRAMEBUFFER, g->framebuffer);
-    glDisable(GL_SCISSOR_TEST);
     clearTo(color);
     applyDestination();
 }
@@ -365,17 +502,14 @@ void GlesRenderer::bindPipeline() {
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    const auto stride = GLsizei(sizeof(Vertex));
     glEnableVertexAttribArray(gles::kAttrPosition);
     glEnableVertexAttribArray(gles::kAttrTexCoord);
     glEnableVertexAttribArray(gles::kAttrColor);
-    glVertexAttribPointer(gles::kAttrPosition, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
-    glVertexAttribPointer(gles::kAttrTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
-    glVertexAttribPointer(gles::kAttrColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    pointAttributesAt(0);
     glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_SCISSOR_TEST);
+    boundScissor_ = {};
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     blending_ = true;
@@ -392,22 +526,49 @@ void GlesRenderer::applyDestination() {
     const float w = d.design.width > 0 ? d.design.width : 1.f;
     const float h = d.design.height > 0 ? d.design.height : 1.f;
     glUniform4f(program_.transform, 2.f / w, 2.f / h, -1.f, -1.f);
-    applyScissor();
 }
 
-void GlesRenderer::applyScissor() {
+Scissor GlesRenderer::currentScissor() const {
     const Destination& d = targets_.empty() ? frame_ : targets_.back();
-    if (d.clips.empty()) {
-        glDisable(GL_SCISSOR_TEST);
-        return;
-    }
+    if (d.clips.empty()) return {};
     const Rect& r = d.clips.back();
     const float sx = d.design.width > 0 ? d.width / d.design.width : 1.f;
     const float sy = d.design.height > 0 ? d.height / d.design.height : 1.f;
     const auto x0 = GLint(std::lround(r.minX() * sx)), x1 = GLint(std::lround(r.maxX() * sx));
     const auto y0 = GLint(std::lround(r.minY() * sy)), y1 = GLint(std::lround(r.maxY() * sy));
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    return {true, x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+void GlesRenderer::setScissor(const Scissor& scissor) {
+    if (scissor == boundScissor_) return;
+    if (scissor.on != boundScissor_.on) {
+        if (scissor.on)
+            glEnable(GL_SCISSOR_TEST);
+        else
+            glDisable(GL_SCISSOR_TEST);
+    }
+    if (scissor.on) glScissor(scissor.x, scissor.y, scissor.width, scissor.height);
+    boundScissor_ = scissor;
+}
+
+void GlesRenderer::setBlending(bool on) {
+    if (on == blending_) return;
+    if (on)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
+    blending_ = on;
+}
+
+void GlesRenderer::pointAttributesAt(std::size_t firstVertex) {
+    const auto stride = GLsizei(sizeof(Vertex));
+    const std::size_t base = firstVertex * sizeof(Vertex);
+    glVertexAttribPointer(gles::kAttrPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(Vertex, x)));
+    glVertexAttribPointer(gles::kAttrTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(Vertex, u)));
+    glVertexAttribPointer(gles::kAttrColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(Vertex, r)));
 }
 
 void GlesRenderer::setMask(ColorMask mask) {
@@ -417,40 +578,85 @@ void GlesRenderer::setMask(ColorMask mask) {
 }
 
 void GlesRenderer::clearTo(Color color) {
-    setMask(ColorMask{});  // the mask limits clears too
+    setMask(ColorMask{});  // the mask and the scissor limit clears too
+    setScissor({});
     glClearColor(scale255(color.r, color.a) / 255.f, scale255(color.g, color.a) / 255.f,
                  scale255(color.b, color.a) / 255.f, color.a / 255.f);
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void GlesRenderer::flushBatch() {
-    if (vertices_.empty()) return;
-    if (batchKey_.texture != boundTexture_) {
-        glBindTexture(GL_TEXTURE_2D, batchKey_.texture);
-        boundTexture_ = batchKey_.texture;
+    if (batches_.empty()) {
+        solids_.clear();
+        return;
     }
-    // Opaque quads under the usual blend just replace what is there, and reading the pixels
-    // back to blend is much of the software rasteriser's work (backgrounds are full screen).
-    const bool blended = !(batchOpaque_ && batchKey_.blend == BlendFunc{});
-    if (blended != blending_) {
-        if (blended)
-            glEnable(GL_BLEND);
-        else
-            glDisable(GL_BLEND);
-        blending_ = blended;
-    }
-    if (blended && !(batchKey_.blend == boundBlend_)) {
-        glBlendFunc(batchKey_.blend.src, batchKey_.blend.dst);
-        boundBlend_ = batchKey_.blend;
-    }
-    setMask(batchKey_.mask);
+    const Destination& d = targets_.empty() ? frame_ : targets_.back();
+    const bool hide = d.depth && !solids_.empty() &&
+                      heldArea_ > kOverdrawToHide * d.design.width * d.design.height;
+    if (hide) hideCoveredPixels();
     // Orphaning the buffer each time lets the driver keep the last batch's copy in flight.
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, GLsizei(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
-    ++drawCalls_;
+    for (const Batch& batch : batches_) {
+        const BatchKey& key = batch.key;
+        if (key.texture != boundTexture_) {
+            glBindTexture(GL_TEXTURE_2D, key.texture);
+            boundTexture_ = key.texture;
+        }
+        // Opaque quads under the usual blend just replace what is there, and reading the
+        // pixels back to blend is much of the software rasteriser's work.
+        const bool blended = !(batch.opaque && key.blend == BlendFunc{});
+        setBlending(blended);
+        if (blended && !(key.blend == boundBlend_)) {
+            glBlendFunc(key.blend.src, key.blend.dst);
+            boundBlend_ = key.blend;
+        }
+        setMask(key.mask);
+        setScissor(key.scissor);
+        pointAttributesAt(batch.firstQuad * 4);
+        glDrawElements(GL_TRIANGLES, GLsizei(batch.quads * 6), GL_UNSIGNED_SHORT, nullptr);
+        ++drawCalls_;
+    }
+    if (hide) glDisable(GL_DEPTH_TEST);
+    pointAttributesAt(0);
+    batches_.clear();
     vertices_.clear();
-    batchOpaque_ = true;
+    solids_.clear();
+    heldQuads_ = 0;
+    heldArea_ = 0;
+}
+
+// Marks in the depth buffer, nearest first, the pixels each held quad's opaque part will
+// cover; the held quads are then drawn with a depth test that skips what a later one hides.
+void GlesRenderer::hideCoveredPixels() {
+    const std::size_t count = solids_.size() / 4;
+    for (std::size_t i = 0; i < count / 2; ++i)
+        std::swap_ranges(solids_.begin() + std::ptrdiff_t(i * 4),
+                         solids_.begin() + std::ptrdiff_t(i * 4 + 4),
+                         solids_.begin() + std::ptrdiff_t((count - 1 - i) * 4));
+    setScissor({});
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    const ColorMask keep = boundMask_;
+    setMask({false, false, false, false});
+    setBlending(false);
+    if (boundTexture_ != white_) {
+        glBindTexture(GL_TEXTURE_2D, white_);
+        boundTexture_ = white_;
+    }
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(solids_.size() * sizeof(Vertex)), solids_.data(),
+                 GL_STREAM_DRAW);
+    for (std::size_t first = 0; first < count; first += std::size_t(kMaxQuads)) {
+        const std::size_t n = std::min(count - first, std::size_t(kMaxQuads));
+        pointAttributesAt(first * 4);
+        glDrawElements(GL_TRIANGLES, GLsizei(n * 6), GL_UNSIGNED_SHORT, nullptr);
+        ++drawCalls_;
+    }
+    setMask(keep);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
 }
 
 GpuTexture* GlesRenderer::resolve(Texture* texture) {
@@ -493,7 +699,6 @@ GpuTexture* GlesRenderer::resolveTarget(Texture* target) {
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (complete) {
         // A new target starts transparent.
-        glDisable(GL_SCISSOR_TEST);
         clearTo(Color{0, 0, 0, 0});
     }
     applyDestination();

@@ -4,14 +4,14 @@ namespace engine::gles {
 namespace {
 
 constexpr const char* kVertex = R"(#version 100
-attribute vec2 aPosition;
+attribute vec3 aPosition;
 attribute vec2 aTexCoord;
 attribute vec4 aColor;
 uniform vec4 uTransform;
 varying vec2 vTexCoord;
 varying vec4 vColor;
 void main() {
-    gl_Position = vec4(aPosition * uTransform.xy + uTransform.zw, 0.0, 1.0);
+    gl_Position = vec4(aPosition.xy * uTransform.xy + uTransform.zw, aPosition.z, 1.0);
     vTexCoord = aTexCoord;
     vColor = aColor;
 }

@@ -98,7 +98,7 @@ std::unique_ptr<HeadlessGl> HeadlessGl::create(int width, int height) {
     auto egl = std::make_unique<Egl>();
     if (std::string why = egl->open(); !why.empty()) return fail(why);
 
-    GLuint colour = 0, fbo = 0;
+    GLuint colour = 0, depth = 0, fbo = 0;
     glGenTextures(1, &colour);
     glBindTexture(GL_TEXTURE_2D, colour);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -107,8 +107,14 @@ std::unique_ptr<HeadlessGl> HeadlessGl::create(int width, int height) {
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    // Depth lets the renderer skip pixels that later opaque sprites cover.
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         glDeleteFramebuffers(1, &fbo);
+        glDeleteRenderbuffers(1, &depth);
         glDeleteTextures(1, &colour);
         return fail("framebuffer object incomplete");
     }
@@ -119,6 +125,7 @@ std::unique_ptr<HeadlessGl> HeadlessGl::create(int width, int height) {
     std::unique_ptr<HeadlessGl> gl(new HeadlessGl(std::move(egl), width, height));
     gl->fbo_ = fbo;
     gl->colour_ = colour;
+    gl->depth_ = depth;
     return gl;
 }
 
@@ -128,6 +135,7 @@ HeadlessGl::HeadlessGl(std::unique_ptr<Egl> egl, int width, int height)
 HeadlessGl::~HeadlessGl() {
     if (egl_->makeCurrent()) {
         glDeleteFramebuffers(1, &fbo_);
+        glDeleteRenderbuffers(1, &depth_);
         glDeleteTextures(1, &colour_);
     }
 }

@@ -40,6 +40,7 @@ class HeadlessGl {
     int height_;
     unsigned fbo_ = 0;
     unsigned colour_ = 0;
+    unsigned depth_ = 0;
 };
 
 }  // namespace engine
