@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "levels/BareLevel.h"
 #include "levels/ceremony/Haldi.h"
 #include "levels/ceremony/HandMehndi.h"
 #include "levels/ceremony/Mandap.h"
@@ -10,6 +9,7 @@
 #include "levels/courtship/ChatView.h"
 #include "levels/courtship/Datting.h"
 #include "levels/courtship/Engagement.h"
+#include "levels/grooming/SpaLevel.h"
 #include "levels/jewellery/JewelleryLevel.h"
 #include "levels/styling/DressUp.h"
 #include "levels/styling/DressUpBoy.h"
@@ -19,11 +19,6 @@
 
 namespace {
 
-template <int Level>
-engine::RefPtr<engine::Scene> bare() {
-    return BareLevel::createScene(Level);
-}
-
 // clang-format off
 const std::array<LevelEntry, kLevelCount> kLevels{{
     {1,  "ChatView",   &ChatView::createScene,  2},
@@ -32,8 +27,8 @@ const std::array<LevelEntry, kLevelCount> kLevels{{
     {4,  "CardView",   &CardView::createScene,  5},
     {5,  "HandMehndi", &HandMehndi::createScene, 6},
     {6,  "Haldi",      &Haldi::createScene,     7},
-    {7,  "SpaView",    &bare<7>,                8},
-    {8,  "SpaViewBoy", &bare<8>,                9},
+    {7,  "SpaView",    &SpaView::createScene,   8},
+    {8,  "SpaViewBoy", &SpaViewBoy::createScene, 9},
     {9,  "DressUpBoy", &DressUpBoy::createScene, 10},
     {10, "MakeUp",     &MakeUp::createScene,   11},
     {11, "DressUp",    &DressUp::createScene,  12},

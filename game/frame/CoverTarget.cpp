@@ -34,6 +34,10 @@ void CoverTarget::build(Node* parent, Vec2 at, const CoverSettings& settings) {
 }
 
 void CoverTarget::fill(std::initializer_list<Node*> nodes) {
+    fill(std::span<Node* const>(nodes.begin(), nodes.size()));
+}
+
+void CoverTarget::fill(std::span<Node* const> nodes) {
     Engine::current().director().purgeCachedData();
     target_->clear({0, 0, 0, 255});
     target_->begin();

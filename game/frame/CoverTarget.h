@@ -5,6 +5,7 @@
 // them. Each level gives its own brush, probe, check points and how many must be cleared.
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ class CoverTarget {
 
     // Paints the cover opaque black and then the nodes over it, in order: the untreated look.
     void fill(std::initializer_list<engine::Node*> nodes);
+    void fill(std::span<engine::Node* const> nodes);
     // One brush stamp where the brush stands.
     void stamp();
     // A finger moved from `prev` to `cur` (the parent's space). Further than one unit: the

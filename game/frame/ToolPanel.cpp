@@ -16,16 +16,18 @@ void ToolPanel::build(Node* scene, const ToolPanelLayout& layout, float sx, floa
     const float off = offset_;
     auto at = [&](Vec2 p) { return Vec2{p.x * sx, p.y * sy - off}; };
 
-    panel_ = SH.GetSprite(scene, 1, layout.panelPicture, at(layout.panelAt));
+    panel_ = SH.GetSprite(scene, 1, layout.panelPicture, at(layout.panelAt), layout.panelZ);
     panel_->setScale(sx, sy);
     next_ = SH.GetSprite(scene, 0, "PanNext.png", at(layout.nextArrowAt), layout.z);
     prev_ = SH.GetSprite(scene, 0, "PanNext.png", at(layout.prevArrowAt), layout.z);
     prev_->setFlippedX(true);
     prev_->setOpacity(kFaded);
-    close_ = SH.GetSprite(scene, 0, "M_ClosePan.png", at(layout.closeAt), layout.z);
+    if (layout.closeButton)
+        close_ = SH.GetSprite(scene, 0, "M_ClosePan.png", at(layout.closeAt), layout.z);
 
     for (const PanelTool& t : layout.tools) {
-        Sprite* s = SH.GetSprite(scene, 1, t.picture, {t.at.x * sx, t.at.y * sy - kRise - off});
+        Sprite* s = SH.GetSprite(scene, 1, t.picture, {t.at.x * sx, t.at.y * sy - kRise - off},
+                                 layout.toolZ);
         s->setScale(sx, sy);
         tools_.push_back(s);
         pageOf_.push_back(t.page);

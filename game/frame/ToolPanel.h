@@ -30,6 +30,9 @@ struct ToolPanelLayout {
     engine::Vec2 prevArrowAt{70, 325};
     engine::Vec2 closeAt{700, 325};
     int z = 0;  // of the arrows and the close button
+    int panelZ = 0;
+    int toolZ = 0;
+    bool closeButton = true;  // panels whose tools open no strips go without
     std::vector<PanelTool> tools;
 };
 
@@ -39,8 +42,8 @@ class ToolPanel {
     static constexpr int kFaded = 150;
     static constexpr float kRise = 500;  // how far below the screen a waiting page lies
 
-    // Adds, in this order: panel, next arrow, previous arrow, close button, tools. Arrows and the
-    // close button start at scale 0, the tools below the screen.
+    // Adds, in this order: panel, next arrow, previous arrow, close button (unless the layout
+    // has none), tools. Arrows and the close button start at scale 0, the tools below the screen.
     void build(engine::Node* scene, const ToolPanelLayout& layout, float sx, float sy, int offset);
     // At entry: the arrows spin in and page 0 rises, both after 0.7 s and over 0.8 s.
     void arrive();
@@ -95,7 +98,7 @@ class ToolPanel {
 
   private:
     static bool usable(const engine::Sprite* s, engine::Vec2 p) {
-        return s->boundingBox().contains(p) && s->opacity() == kEnabled;
+        return s && s->boundingBox().contains(p) && s->opacity() == kEnabled;
     }
     void spinIn(engine::Sprite* s, double delay, double seconds);
     void spinOut(engine::Sprite* s, double seconds);
