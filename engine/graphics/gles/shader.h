@@ -1,7 +1,6 @@
 #pragma once
-// The one program every quad is drawn with: position (with a depth for
-// hidden-surface removal), texture coordinate and premultiplied
-// colour per vertex, one texture.
+// The one program every quad is drawn with: position (with the depth that lets later opaque
+// quads hide earlier ones), texture coordinate and premultiplied colour per vertex, one texture.
 
 #include <GLES2/gl2.h>
 
