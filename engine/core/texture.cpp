@@ -35,6 +35,12 @@ const Image& Texture::pixels() {
     return pixels_;
 }
 
+void Texture::releasePixels() {
+    if (isRenderTarget()) return;
+    decoded_ = false;
+    pixels_ = Image{};
+}
+
 TextureCache::TextureCache(std::string assetDir) : dir_(std::move(assetDir)) {}
 TextureCache::~TextureCache() = default;
 

@@ -663,8 +663,10 @@ GpuTexture* GlesRenderer::resolve(Texture* texture) {
     if (texture->isRenderTarget()) return resolveTarget(texture);
     auto it = textures_.find(texture->id());
     if (it != textures_.end()) return &it->second;
-    // First use: decode and upload now.
-    if (!upload(texture, texture->pixels())) {
+    // First use: decode and upload now; the GPU copy is the one kept.
+    const bool uploaded = upload(texture, texture->pixels());
+    texture->releasePixels();
+    if (!uploaded) {
         GpuTexture& g = textures_[texture->id()];
         g.broken = true;
         g.owner = WeakPtr<Texture>(texture);

@@ -28,6 +28,9 @@ class Texture : public Ref {
     std::uint64_t id() const { return id_; }
     // Decoded pixels (decoded once); empty for render targets or broken files.
     const Image& pixels();
+    // Frees the decoded pixels once a renderer keeps its own copy; asked for again, they are
+    // decoded again.
+    void releasePixels();
 
   private:
     std::string name_;
