@@ -2,7 +2,11 @@
 // The spa levels driven by hand: the panel's pages, the tools taken from their boxes and worked
 // over the face move by move.
 
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "app/LevelTable.h"
@@ -21,6 +25,13 @@ using T = SpaTool;
 inline bool near(Vec2 a, Vec2 b) {
     return std::abs(a.x - b.x) < 0.01f && std::abs(a.y - b.y) < 0.01f;
 }
+
+// A page turn, and what it should put back: the cleansing page left, the check points and
+// drops, the lemon page.
+struct Turn {
+    int from, to;
+    bool cleanseLeft, checkPoints, lemon;
+};
 
 struct Spa : Game {
     explicit Spa(int level) {
@@ -78,18 +89,34 @@ struct Spa : Game {
             frames(1);
         }
     }
-    // A whole cleansing cycle on the page in sight: scrub, shower, towel.
-    void cleanse(T scrub, Vec2 brushOffset) {
-        pickUp(scrub);
-        scrubAll(brushOffset);
-        lift();
-        pickUp(T::Shower);
-        moves(SpaLevel::kDrops);
-        for (int i = 0; i < 300 && s->held() == T::Shower; ++i) to({384, 300});
-        lift();
-        pickUp(T::Towel);
-        wipeDrops();
-        lift();
+    // Takes every turn of the walk, with the state it should put back marked before it.
+    void walk(std::span<const Turn> turns, int lemonPage) {
+        for (const Turn& t : turns) {
+            SCOPED_TRACE(std::to_string(t.from) + " -> " + std::to_string(t.to));
+            ASSERT_EQ(s->page(), t.from);
+            Sprite* scrub = nullptr;
+            for (T k : {T::Scrub1, T::Scrub2, T::Scrub3})
+                if (s->icon(t.from, k)) scrub = s->icon(t.from, k);
+            if (scrub) {
+                scrub->setOpacity(150);
+                s->icon(t.from, T::Shower)->setOpacity(255);
+            }
+            checks()[7]->setOpacity(0);
+            s->drop(2)->setVisible(true);
+            s->icon(lemonPage, T::Lemon)->setOpacity(150);
+            s->lemonSlice(0)->setVisible(true);
+
+            turn(t.to > t.from ? +1 : -1);
+            if (scrub) {
+                EXPECT_EQ(scrub->opacity(), t.cleanseLeft ? 255 : 150);
+                EXPECT_EQ(s->icon(t.from, T::Shower)->opacity(), t.cleanseLeft ? 150 : 255);
+            }
+            EXPECT_EQ(checks()[7]->opacity(), t.checkPoints ? 255 : 0);
+            EXPECT_EQ(s->drop(2)->isVisible(), !(t.checkPoints || t.lemon));
+            EXPECT_EQ(s->icon(lemonPage, T::Lemon)->opacity(), t.lemon ? 255 : 150);
+            EXPECT_EQ(s->lemonSlice(0)->isVisible(), !t.lemon);
+            s->lemonSlice(0)->setVisible(false);
+        }
     }
 };
 

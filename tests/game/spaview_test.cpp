@@ -116,13 +116,7 @@ TEST(SpaView, ArrowsSlideThePagesUnderAOneSecondLockAndNextComesInOnTheLastPage)
     EXPECT_EQ(g.count("scene", "scene", "SpaViewBoy"), 1);
 }
 
-// Every turn of a walk through the pages and back, with the state it should put back marked
-// before it.
 TEST(SpaView, EachTurnPutsBackWhatItsTransitionResets) {
-    struct Turn {
-        int from, to;
-        bool cleanseLeft, checkPoints, lemon;
-    };
     // clang-format off
     const Turn walk[] = {
         {0, 1, true, true, false}, {1, 2, true, true, false}, {2, 3, true, true, false},
@@ -133,32 +127,7 @@ TEST(SpaView, EachTurnPutsBackWhatItsTransitionResets) {
     // clang-format on
     Spa g(7);
     g.ready();
-    for (const Turn& t : walk) {
-        SCOPED_TRACE(std::to_string(t.from) + " -> " + std::to_string(t.to));
-        ASSERT_EQ(g.s->page(), t.from);
-        Sprite* scrub = nullptr;
-        for (T k : {T::Scrub1, T::Scrub2, T::Scrub3})
-            if (g.s->icon(t.from, k)) scrub = g.s->icon(t.from, k);
-        if (scrub) {
-            scrub->setOpacity(150);
-            g.s->icon(t.from, T::Shower)->setOpacity(255);
-        }
-        g.checks()[7]->setOpacity(0);
-        g.s->drop(2)->setVisible(true);
-        g.s->icon(5, T::Lemon)->setOpacity(150);
-        g.s->lemonSlice(0)->setVisible(true);
-
-        g.turn(t.to > t.from ? +1 : -1);
-        if (scrub) {
-            EXPECT_EQ(scrub->opacity(), t.cleanseLeft ? 255 : 150);
-            EXPECT_EQ(g.s->icon(t.from, T::Shower)->opacity(), t.cleanseLeft ? 150 : 255);
-        }
-        EXPECT_EQ(g.checks()[7]->opacity(), t.checkPoints ? 255 : 0);
-        EXPECT_EQ(g.s->drop(2)->isVisible(), !(t.checkPoints || t.lemon));
-        EXPECT_EQ(g.s->icon(5, T::Lemon)->opacity(), t.lemon ? 255 : 150);
-        EXPECT_EQ(g.s->lemonSlice(0)->isVisible(), !t.lemon);
-        g.s->lemonSlice(0)->setVisible(false);
-    }
+    g.walk(walk, 5);
 }
 
 TEST(SpaView, TheScrubUncoversThePackUntilAllFiftyPointsAreClearedAndThenLiftsIt) {
