@@ -27,6 +27,8 @@ constexpr ActivityLimit kActivityLimits[] = {
     {"DressUpBoy", 10 * 60},
     {"MakeUp", 10 * 60},
     {"DressUp", 10 * 60},
+    {"SpaView", 10 * 60},
+    {"SpaViewBoy", 10 * 60},
 };
 
 std::optional<std::int64_t> activityLimit(std::string_view sceneClass) {
