@@ -136,9 +136,9 @@ void SpaLevel::endTowel() {
     Sprite* towelIcon = heldIcon();
     const bool lemon = pg == lemonPage();
     // The page starts over: its first tool is ready again.
-    Sprite* first = lemon ? icon(pg, SpaTool::Lemon) : boxes_.front().icon;
-    for (const Box& b : boxes_)
-        if (b.page == pg && !lemon && scrubNumber(b.tool)) first = b.icon;
+    Sprite* first =
+        lemon ? icon(pg, SpaTool::Lemon)
+              : icon(pg, static_cast<SpaTool>(static_cast<int>(SpaTool::Scrub1) + cleansingOf(pg)));
     Sprite* half = lemon ? lemonHalf_ : nullptr;
     dropCount_ = 0;
     commonEnd();
