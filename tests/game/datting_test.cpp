@@ -120,25 +120,14 @@ TEST(Datting, LockedCoffeeOpensTheRewardPopUpAndAWatchedVideoUnlocksIt) {
     EXPECT_EQ(g.find("UI_Setting.png")->opacity(), 255);
     EXPECT_EQ(g.d->panel().page(), 1);
 
-    g.java.rewarded = true;
-    g.tapNode(g.d->reward().watchButton());
-    EXPECT_EQ(g.count("jni", "method", "ShowRewardedVideoAd"), 1);
-    g.seconds(0.6);
-    EXPECT_EQ(g.d->reward().state(), 255);
+    g.watchVideo(g.d->reward());
     EXPECT_EQ(vidAdBtn(2, 1, 1), 0);
 
-    g.java.rewardsPending = 1;
-    g.frames(1);
-    const double rewarded = g.director().time();
+    const double rewarded = g.rewardArrives();
     EXPECT_EQ(badge->opacity(), 0);
     EXPECT_EQ(vidAdBtn(2, 1, 1), 1);
     EXPECT_TRUE(g.events("message").empty());
-    g.seconds(0.55);
-    auto messages = g.events("message");
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].str("title"), "Congratulations");
-    EXPECT_EQ(messages[0].str("text"), "You Have Unlocked New Item!");
-    EXPECT_NEAR(messages[0].t - rewarded, 0.5, 0.02);
+    g.expectUnlockedMessage(rewarded);
 
     // Unlocked, the coffee tool opens the machine.
     g.tapNode(g.tool(6));

@@ -1,5 +1,7 @@
 #include "game_harness.h"
 
+#include <gtest/gtest.h>
+
 #include "engine/ads.h"
 #include "engine/audio.h"
 #include "engine/jni.h"
@@ -59,6 +61,29 @@ Game::~Game() {
 
 void Game::frames(int n) {
     for (int i = 0; i < n; ++i) engine_->step(1.0 / 60);
+}
+
+void Game::watchVideo(const RewardedUnlock& popup) {
+    java.rewarded = true;
+    tapNode(popup.watchButton());
+    EXPECT_EQ(count("jni", "method", "ShowRewardedVideoAd"), 1);
+    seconds(0.6);
+    EXPECT_EQ(popup.state(), RewardedUnlock::kIdle);
+}
+
+double Game::rewardArrives() {
+    java.rewardsPending = 1;
+    frames(1);
+    return director().time();
+}
+
+void Game::expectUnlockedMessage(double rewardedAt) {
+    seconds(0.55);
+    const std::vector<Event> messages = events("message");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].str("title"), "Congratulations");
+    EXPECT_EQ(messages[0].str("text"), "You Have Unlocked New Item!");
+    EXPECT_NEAR(messages[0].t - rewardedAt, 0.5, 0.02);
 }
 
 void Game::seconds(double s) {

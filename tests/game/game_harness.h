@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/RewardedUnlock.h"
 #include "app/GameApp.h"
 #include "app/globals.h"
 #include "engine/engine.h"
@@ -84,6 +85,13 @@ class Game {
     void back() { director().keyUp(engine::kKeyBack); }
     // Runs a scene built by `build` as the running scene, replacing the whole stack.
     void open(engine::RefPtr<engine::Scene> scene);
+
+    // A video lock's pop-up is up: Watch plays the Java side's video and the pop-up closes.
+    void watchVideo(const RewardedUnlock& popup);
+    // The watched video's reward comes in; when it landed.
+    double rewardArrives();
+    // The one message an item's unlock shows, half a second after its reward.
+    void expectUnlockedMessage(double rewardedAt);
 
     // AdMob's listener hears a load of "BannerAd", "FullAd" or "RewardedAd".
     void admobLoaded(const std::string& placement);

@@ -236,22 +236,13 @@ TEST(Mandap, LockedToolFiveOpensTheRewardPopUpAndAWatchedVideoUnlocksItForTheRun
     EXPECT_EQ(g.find("UI_Setting.png")->opacity(), 255);
     EXPECT_EQ(g.m->panel().page(), 2);
 
-    g.java.rewarded = true;
-    g.tapNode(g.m->reward().watchButton());
-    EXPECT_EQ(g.count("jni", "method", "ShowRewardedVideoAd"), 1);
-    g.seconds(0.6);
-    EXPECT_EQ(g.m->reward().state(), 255);
+    g.watchVideo(g.m->reward());
     EXPECT_EQ(vidAdBtn(14, 1, 1), 0);
 
-    g.java.rewardsPending = 1;
-    g.frames(1);
+    const double rewarded = g.rewardArrives();
     EXPECT_EQ(badge->opacity(), 0);
     EXPECT_EQ(vidAdBtn(14, 1, 1), 1);
-    g.seconds(0.55);
-    auto messages = g.events("message");
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].str("title"), "Congratulations");
-    EXPECT_EQ(messages[0].str("text"), "You Have Unlocked New Item!");
+    g.expectUnlockedMessage(rewarded);
 
     g.dragOnto(5);
     g.seconds(0.6);

@@ -13,10 +13,7 @@ struct Groom : Spa {
     Groom() : Spa(8) {}
     Sprite* trimmerBox() { return s->box(1, T::Trimmer); }
     // Unlocked as a watched video does it.
-    void unlock() {
-        java.rewardsPending = 1;
-        frames(1);
-    }
+    void unlock() { rewardArrives(); }
 };
 
 TEST(SpaViewBoy, HisFaceTakesTheBridesPlacesWithEightPagesAndTheTrimmerLocked) {
@@ -59,21 +56,13 @@ TEST(SpaViewBoy, TheLockedTrimmerOpensThePopUpAndAWatchedVideoUnlocksItAtOnce) {
     EXPECT_EQ(g.s->page(), 1);
     EXPECT_EQ(g.find("UI_Setting.png")->opacity(), 255);
 
-    g.java.rewarded = true;
-    g.tapNode(g.s->reward().watchButton());
-    EXPECT_EQ(g.count("jni", "method", "ShowRewardedVideoAd"), 1);
-    g.seconds(0.55);
-    EXPECT_EQ(g.s->reward().state(), 255);
+    g.watchVideo(g.s->reward());
     EXPECT_EQ(vidAdBtn(8, 1, 1), 0);
 
-    g.unlock();
+    const double rewarded = g.rewardArrives();
     EXPECT_EQ(g.s->lockButton()->opacity(), 0);
     EXPECT_EQ(vidAdBtn(8, 1, 1), 1);
-    g.seconds(0.55);
-    const auto messages = g.events("message");
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].str("title"), "Congratulations");
-    EXPECT_EQ(messages[0].str("text"), "You Have Unlocked New Item!");
+    g.expectUnlockedMessage(rewarded);
 
     const int taps = g.sfxPlays("ToolTapSFX.mp3");  // Watch has one of its own
     g.pickUp(T::Trimmer);
