@@ -14,26 +14,19 @@ namespace cli::autoplay {
 
 namespace {
 
-// In sight inside its column, and the column at rest.
-bool itemReady(Player& p, engine::Node* n) {
-    if (!stripItemReady(p, n)) return false;
-    const auto* view = static_cast<const engine::ScrollView*>(n->parent()->parent());
-    return view->viewRect().contains(Player::centre(n));
-}
-
 // Short slow drags along the column, towards the item, until it stands in it.
 bool scrollTo(Player& p, engine::Node* item) {
     const auto* view = static_cast<const engine::ScrollView*>(item->parent()->parent());
     // Let the column finish its own run to the top first.
     p.waitFor([&] { return !view->isMoving() && unlocked(p); }, 3);
-    for (int i = 0; i < 12 && !itemReady(p, item); ++i) {
+    for (int i = 0; i < 12 && !columnItemReady(p, item); ++i) {
         const engine::Rect r = view->viewRect();
         const float gap = r.midY() - Player::centre(item).y;  // > 0: the item is below
         const float step = std::clamp(gap, -120.0f, 120.0f);
         p.session().drag({r.midX(), r.midY() - step / 2}, {r.midX(), r.midY() + step / 2}, 30, 180);
         p.wait(1.5);
     }
-    return itemReady(p, item) || p.fail("the column never brought its item in sight");
+    return columnItemReady(p, item) || p.fail("the column never brought its item in sight");
 }
 
 // The page arrow pointing down: the one turned a quarter clockwise.

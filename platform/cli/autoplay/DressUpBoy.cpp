@@ -10,13 +10,6 @@ namespace cli::autoplay {
 
 namespace {
 
-// In sight inside its column, and the column at rest.
-bool itemReady(Player& p, engine::Node* n) {
-    if (!stripItemReady(p, n)) return false;
-    const auto* view = static_cast<const engine::ScrollView*>(n->parent()->parent());
-    return view->viewRect().contains(Player::centre(n));
-}
-
 bool dress(Player& p, int k) {
     engine::Node* button = p.find(named("DUB_MBtn%d.png", k));
     if (!button) return p.fail("no button for category " + std::to_string(k));
@@ -25,7 +18,7 @@ bool dress(Player& p, int k) {
     if (k != 1) p.tap(button);
     // The column's first items are in sight once it has run up to its top.
     const std::vector<engine::Node*> items = p.findAll(named("DUB_Side%d_%d.png", k, 2));
-    if (items.empty() || !p.waitFor([&] { return itemReady(p, items.front()); }, 5))
+    if (items.empty() || !p.waitFor([&] { return columnItemReady(p, items.front()); }, 5))
         return p.fail("column " + std::to_string(k) + " never came to rest");
     p.tap(items.front());
     const std::string worn = named("DUB_Use%d_%d.png", k, 2);

@@ -43,6 +43,12 @@ bool stripItemReady(Player& p, engine::Node* n) {
     return view && !view->isMoving();
 }
 
+bool columnItemReady(Player& p, engine::Node* n) {
+    if (!stripItemReady(p, n)) return false;
+    const auto* view = static_cast<const engine::ScrollView*>(n->parent()->parent());
+    return view->viewRect().contains(Player::centre(n));
+}
+
 bool pickFromStrip(Player& p, const std::string& tool, const std::string& thumb,
                    const std::string& used, const std::string& what) {
     engine::Node* opener = spot(p, tool);

@@ -27,6 +27,8 @@ bool turnPage(Player& p, engine::Node* arrow, const std::string& toReach);
 // A strip item (a button inside a scroll view's container) that stands whole on the screen
 // with its strip at rest and the scene free.
 bool stripItemReady(Player& p, engine::Node* n);
+// A strip item ready as above whose middle is also inside its column's view, where a tap lands.
+bool columnItemReady(Player& p, engine::Node* n);
 
 // Taps the tool that opens a strip, then the thumbnail, waits until the strip has put up
 // `used`, closes the strip and waits until the tool is back.
