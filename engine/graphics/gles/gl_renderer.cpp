@@ -39,6 +39,8 @@ struct SolidPart {
     bool any = false;
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
 };
+// Untextured quads and fully opaque pictures.
+constexpr SolidPart kWholeQuad{true, 0, 0, 1, 1};
 
 struct GpuTexture {
     GLuint texture = 0;
@@ -304,8 +306,7 @@ bool GlesRenderer::upload(Texture* texture, const Image& image) {
         g.opaque = false;
         for (int c = 0; c < 3; ++c) p[c] = scale255(p[c], p[3]);
     }
-    g.solid = g.opaque ? SolidPart{true, 0, 0, 1, 1}
-                       : largestSolidPart(premultiplied, image.width, image.height);
+    g.solid = g.opaque ? kWholeQuad : largestSolidPart(premultiplied, image.width, image.height);
     glBindTexture(GL_TEXTURE_2D, g.texture);
     boundTexture_ = g.texture;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -355,8 +356,7 @@ void GlesRenderer::drawQuad(Texture* texture, const Quad& quad, BlendFunc blend,
     if (quad.color.a == 0 && transparentIsNoOp(blend)) return;
     BatchKey key{white_, blend, effectiveMask(blend, mask), currentScissor()};
     bool opaque = quad.color.a == 255;
-    static const SolidPart kWhole{true, 0, 0, 1, 1};
-    const SolidPart* solid = &kWhole;
+    const SolidPart* solid = &kWholeQuad;
     if (texture) {
         // A target cannot be read while it is being drawn into.
         if (!targets_.empty() && targets_.back().target == texture) return;
@@ -390,8 +390,10 @@ void GlesRenderer::addQuad(const BatchKey& key, const Quad& quad, bool opaque,
     const Vec2 e1 = quad.pos[1] - quad.pos[0], e2 = quad.pos[2] - quad.pos[0];
     heldArea_ += std::fabs(e1.x * e2.y - e1.y * e2.x);
     // Only what is sure to cover every pixel it touches may hide others: full alpha, a blend
-    // that replaces, all channels written and no clip (depth quads are not clipped).
-    if (solid && solid->any && c.a == 255 && opaqueSourceReplaces(key.blend) &&
+    // that replaces, all channels written and no clip (depth quads are not clipped). Render
+    // targets have no depth to hide with.
+    const bool depth = targets_.empty() ? frame_.depth : targets_.back().depth;
+    if (depth && solid && solid->any && c.a == 255 && opaqueSourceReplaces(key.blend) &&
         key.mask == ColorMask{} && !key.scissor.on)
         addSolid(quad, *solid, z);
 }
@@ -443,8 +445,7 @@ void GlesRenderer::drawOverlay(Color color) {
     q.pos[3] = {d.design.width, d.design.height};
     q.color = color;
     // Full screen means past any clip too.
-    static const SolidPart kWhole{true, 0, 0, 1, 1};
-    addQuad({white_, BlendFunc{}, ColorMask{}, Scissor{}}, q, color.a == 255, &kWhole);
+    addQuad({white_, BlendFunc{}, ColorMask{}, Scissor{}}, q, color.a == 255, &kWholeQuad);
 }
 
 void GlesRenderer::targetClear(Texture* target, Color color) {
