@@ -2,30 +2,27 @@
 
 #include <png.h>
 
-#include <cstdio>
-#include <memory>
+#include <cstdint>
+#include <vector>
+
+#include "engine/asset_file.h"
 
 namespace engine {
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-bool hasPngSignature(std::FILE* f) {
-    unsigned char sig[8];
-    return std::fread(sig, 1, 8, f) == 8 && png_sig_cmp(sig, 0, 8) == 0;
+bool hasPngSignature(const std::vector<std::uint8_t>& bytes) {
+    return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0;
 }
 
 }  // namespace
 
 bool readPngSize(const std::string& path, int* width, int* height) {
-    File f(std::fopen(path.c_str(), "rb"));
-    if (!f || !hasPngSignature(f.get())) return false;
+    std::vector<std::uint8_t> head;
+    if (!readAssetHead(path, AssetKind::Picture, 24, &head, nullptr) || head.size() < 24 ||
+        !hasPngSignature(head))
+        return false;
     // IHDR follows the signature: length, "IHDR", width, height (big-endian).
-    unsigned char h[16];
-    if (std::fread(h, 1, 16, f.get()) != 16) return false;
+    const unsigned char* h = head.data() + 8;
     if (h[4] != 'I' || h[5] != 'H' || h[6] != 'D' || h[7] != 'R') return false;
     auto be32 = [](const unsigned char* p) {
         return static_cast<int>((unsigned(p[0]) << 24) | (unsigned(p[1]) << 16) |
@@ -40,9 +37,12 @@ bool readPngSize(const std::string& path, int* width, int* height) {
 
 bool readPng(const std::string& path, Image* out) {
     *out = Image{};
+    std::vector<std::uint8_t> bytes;
+    if (!readAssetFile(path, AssetKind::Picture, &bytes, nullptr) || !hasPngSignature(bytes))
+        return false;
     png_image img{};
     img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&img, path.c_str())) return false;
+    if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) return false;
     img.format = PNG_FORMAT_RGBA;
     Image result;
     result.width = static_cast<int>(img.width);

@@ -1,11 +1,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <numbers>
-#include <sstream>
 
 #include "engine/actions.h"
+#include "engine/asset_file.h"
 #include "engine/engine.h"
 #include "engine/particles.h"
 
@@ -30,16 +29,18 @@ std::uint8_t channel(float v) {
 
 RefPtr<ParticleSystem> ParticleSystem::create(const std::string& file) {
     const std::string path = Engine::exists() ? Engine::current().assetPath(file) : file;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "warning: particle file \"%s\" is missing\n", file.c_str());
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!readAssetFile(path, AssetKind::Particles, &bytes, &error)) {
+        if (error == "missing")
+            std::fprintf(stderr, "warning: particle file \"%s\" is missing\n", file.c_str());
+        else
+            std::fprintf(stderr, "warning: particle file \"%s\" cannot be read: %s\n", file.c_str(),
+                         error.c_str());
         return make<ParticleSystem>(file, ParticleConfig{}, false);
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     ParticleConfig config;
-    std::string error;
-    if (!parseParticleConfig(text.str(), &config, &error)) {
+    if (!parseParticleConfig(std::string(bytes.begin(), bytes.end()), &config, &error)) {
         std::fprintf(stderr, "warning: particle file \"%s\" is broken: %s\n", file.c_str(),
                      error.c_str());
         return make<ParticleSystem>(file, ParticleConfig{}, false);

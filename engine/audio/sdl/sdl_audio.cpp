@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "audio_events.h"
+#include "engine/asset_file.h"
 #include "engine/audio.h"
 
 namespace engine {
@@ -53,8 +54,10 @@ class SdlAudio final : public Audio {
     void playMusic(const std::string& file, bool loop) override {
         events_.musicPlay(file, loop);
         Mix_HaltMusic();
-        SDL_RWops* in = open(file);
+        music_.reset();
+        SDL_RWops* in = open(file, &musicBytes_);
         if (!in) return;
+        // The music streams from memory, so its bytes stay with it.
         music_.reset(Mix_LoadMUS_RW(in, 1));
         if (!music_) {
             warnOnce(file, Mix_GetError());
@@ -132,7 +135,8 @@ class SdlAudio final : public Audio {
         if (it == chunks_.end()) {
             ChunkPtr chunk;
             // Closed here: SDL_mixer leaks it when the data is not a sound it knows.
-            if (SDL_RWops* in = open(file)) {
+            std::vector<std::uint8_t> bytes;
+            if (SDL_RWops* in = open(file, &bytes)) {
                 chunk.reset(Mix_LoadWAV_RW(in, 0));
                 if (!chunk) warnOnce(file, Mix_GetError());
                 SDL_RWclose(in);
@@ -142,8 +146,14 @@ class SdlAudio final : public Audio {
         return it->second.get();
     }
 
-    SDL_RWops* open(const std::string& file) {
-        SDL_RWops* in = SDL_RWFromFile(pathOf(file).c_str(), "rb");
+    // Reads the whole file into `bytes`, which must outlive the stream.
+    SDL_RWops* open(const std::string& file, std::vector<std::uint8_t>* bytes) {
+        std::string why;
+        if (!readAssetFile(pathOf(file), AssetKind::Sound, bytes, &why) || bytes->empty()) {
+            warnOnce(file, why.empty() ? "empty file" : why.c_str());
+            return nullptr;
+        }
+        SDL_RWops* in = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
         if (!in) warnOnce(file, SDL_GetError());
         return in;
     }
@@ -168,6 +178,7 @@ class SdlAudio final : public Audio {
     AudioEvents events_;
     std::map<std::string, ChunkPtr> chunks_;
     std::set<std::string> warned_;
+    std::vector<std::uint8_t> musicBytes_;
     MusicPtr music_;
     std::vector<Channel> channels_;
     unsigned nextId_ = 1;
