@@ -6,8 +6,17 @@
 #include "manifest/manifest.h"
 #include "options.h"
 #include "paths.h"
+#include "platform/install_paths.h"
 
 namespace cli {
+
+namespace {
+
+std::string defaultManifest() {
+    return velorine::installedOr("manifest.txt", manifest::defaultManifestPath());
+}
+
+}  // namespace
 
 int runAssets(const Args& args) {
     if (args.empty() || args[0] != "check") throw UsageError("expected \"assets check [DIR]\"");
@@ -19,7 +28,7 @@ int runAssets(const Args& args) {
     }
     std::string error;
     const std::optional<manifest::Manifest> m =
-        manifest::loadManifest(opts.get("manifest", manifest::defaultManifestPath()), &error);
+        manifest::loadManifest(opts.get("manifest", defaultManifest()), &error);
     if (!m) {
         complain("assets", error);
         return 1;

@@ -8,18 +8,19 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/install_paths.h"
+
 namespace fs = std::filesystem;
 
 namespace cli {
 
 std::string defaultAssetDir() {
     std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const fs::path beside = exe.parent_path() / "assets";
+    if (const std::string bin = velorine::executableDir(); !bin.empty()) {
+        const fs::path beside = fs::path(bin) / "assets";
         if (fs::is_directory(beside, ec)) return beside.string();
     }
-    return VELORINE_DEFAULT_ASSETS;
+    return velorine::installedOr("assets", VELORINE_DEFAULT_ASSETS);
 }
 
 std::optional<std::string> assetDirProblem(const std::string& dir) {

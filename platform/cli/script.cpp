@@ -73,7 +73,7 @@ std::optional<std::int64_t> parseCount(std::string_view s, std::int64_t max) {
 }
 
 std::string quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+    return std::string("\"").append(s).append("\"");
 }
 
 class LineParser {

@@ -272,6 +272,10 @@ Points shifted(const Points& points, double dy) {
     return out;
 }
 
+// GCC 12 at -O3 takes the strings of the table's temporaries for uninitialised as it
+// destroys them; they are not.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 // The layer a rub reveals (paste, face pack, henna) must lie under every point it counts.
 TEST(PlaySizes, RevealedLayersCoverTheirCheckPoints) {
     struct Layer {
@@ -303,6 +307,7 @@ TEST(PlaySizes, RevealedLayersCoverTheirCheckPoints) {
                 << l.picture.picture << " misses (" << x << ", " << y << ")";
     }
 }
+#pragma GCC diagnostic pop
 
 // A finger has to pass within `reach` of a point to clear it: far enough for a rub, but not
 // so far that one stamp clears much of the picture. The brush must visibly erase at least the

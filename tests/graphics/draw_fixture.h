@@ -12,8 +12,13 @@
 namespace engine::testing {
 
 inline Image solidImage(int w, int h, Color c) {
-    Image img{w, h, {}};
-    for (int i = 0; i < w * h; ++i) img.rgba.insert(img.rgba.end(), {c.r, c.g, c.b, c.a});
+    Image img{w, h, std::vector<std::uint8_t>(std::size_t(w) * std::size_t(h) * 4)};
+    for (std::size_t i = 0; i < img.rgba.size(); i += 4) {
+        img.rgba[i] = c.r;
+        img.rgba[i + 1] = c.g;
+        img.rgba[i + 2] = c.b;
+        img.rgba[i + 3] = c.a;
+    }
     return img;
 }
 
@@ -46,8 +51,9 @@ inline Color pixelAt(const Image& img, int x, int y) {
 }
 
 inline std::string str(Color c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
-           ", " + std::to_string(c.a) + ")";
+    std::string s = "(";
+    for (int v : {c.r, c.g, c.b}) s.append(std::to_string(v)).append(", ");
+    return s.append(std::to_string(c.a)).append(")");
 }
 
 // Software rasterising rounds a little differently from the arithmetic here.

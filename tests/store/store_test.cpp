@@ -184,12 +184,17 @@ TEST_F(StoreTest, AFailedWriteLeavesTheOldFileAsItWas) {
     EXPECT_TRUE(strays().empty()) << strays().front();
 }
 
+// Appended rather than "K" + to_string: GCC 12 at -O3 sees a false overlap in the latter.
+std::string keyName(int k) {
+    return std::string("K").append(std::to_string(k));
+}
+
 // A process killed at any moment of its flushes leaves a whole file: the old one or the new.
 TEST_F(StoreTest, AKilledFlushLeavesTheOldOrTheNewFile) {
     constexpr int kKeys = 300;
     {
         auto s = open();
-        for (int k = 0; k < kKeys; ++k) s->setInt("K" + std::to_string(k), 0);
+        for (int k = 0; k < kKeys; ++k) s->setInt(keyName(k), 0);
         ASSERT_TRUE(s->flush());
     }
     for (int round = 0; round < 20; ++round) {
@@ -198,7 +203,7 @@ TEST_F(StoreTest, AKilledFlushLeavesTheOldOrTheNewFile) {
         if (child == 0) {
             auto s = open();
             for (int v = 1;; ++v) {
-                for (int k = 0; k < kKeys; ++k) s->setInt("K" + std::to_string(k), v);
+                for (int k = 0; k < kKeys; ++k) s->setInt(keyName(k), v);
                 s->flush();
             }
         }
@@ -210,7 +215,7 @@ TEST_F(StoreTest, AKilledFlushLeavesTheOldOrTheNewFile) {
         const int v = s->getInt("K0", -1);
         ASSERT_GE(v, 0) << "round " << round << ": the store was lost";
         for (int k = 1; k < kKeys; ++k)
-            ASSERT_EQ(s->getInt("K" + std::to_string(k), -1), v) << "round " << round;
+            ASSERT_EQ(s->getInt(keyName(k), -1), v) << "round " << round;
     }
 }
 

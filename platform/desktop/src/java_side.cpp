@@ -1,5 +1,7 @@
 #include "java_side.h"
 
+#include "platform/install_paths.h"
+
 namespace velorine::desktop {
 
 namespace {
@@ -7,7 +9,7 @@ constexpr const char* kClass = "FacebookAdsActivity";
 }
 
 std::string javaClassPath() {
-    return VELORINE_DESKTOP_CLASSES;
+    return installedOr("java", VELORINE_DESKTOP_CLASSES);
 }
 
 bool JavaSide::ask(const char* method) {

@@ -9,7 +9,7 @@
 
 namespace velorine::desktop {
 
-// The folder the build compiled the Java side into.
+// The folder the Java side was installed in, else the one the build compiled it into.
 std::string javaClassPath();
 
 class JavaSide {
