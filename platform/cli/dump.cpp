@@ -1,5 +1,8 @@
 #include "dump.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "engine/particles.h"
 #include "engine/sprite.h"
 #include "engine/widgets.h"
@@ -15,7 +18,33 @@ const std::string* pictureOf(const engine::Node& node) {
     return p && !p->empty() ? p : nullptr;
 }
 
-void writeNodeTree(JsonWriter& w, engine::Node& node) {
+namespace {
+
+void writeBox(JsonWriter& w, const engine::Rect& box) {
+    w.beginArray();
+    w.value(box.origin.x);
+    w.value(box.origin.y);
+    w.value(box.size.width);
+    w.value(box.size.height);
+    w.endArray();
+}
+
+// The part of `a` inside `b`; none when they do not overlap.
+std::optional<engine::Rect> overlap(const engine::Rect& a, const engine::Rect& b) {
+    const float x0 = std::max(a.minX(), b.minX()), x1 = std::min(a.maxX(), b.maxX());
+    const float y0 = std::max(a.minY(), b.minY()), y1 = std::min(a.maxY(), b.maxY());
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    return engine::Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+// `view`: the world rectangle the enclosing scroll views show, when the node is inside one;
+// `visible` false once one of them shows none of it.
+struct Clip {
+    engine::Rect view;
+    bool visible = true;
+};
+
+void writeNode(JsonWriter& w, engine::Node& node, const std::optional<Clip>& clip) {
     w.beginObject();
     w.key("type").value(node.typeName());
     if (node.className() != node.typeName()) w.key("class").value(node.className());
@@ -36,19 +65,46 @@ void writeNodeTree(JsonWriter& w, engine::Node& node) {
     w.key("visible").value(node.isVisible());
     const engine::Rect box = node.worldBoundingBox();
     w.key("box");
-    w.beginArray();
-    w.value(box.origin.x);
-    w.value(box.origin.y);
-    w.value(box.size.width);
-    w.value(box.size.height);
-    w.endArray();
+    writeBox(w, box);
+    w.key("flipX").value(node.isFlippedX());
+    w.key("flipY").value(node.isFlippedY());
+    if (auto* b = dynamic_cast<const engine::Button*>(&node))
+        w.key("touchEnabled").value(b->isTouchEnabled());
+    else if (auto* v = dynamic_cast<const engine::ScrollView*>(&node))
+        w.key("touchEnabled").value(v->isTouchEnabled());
+    if (clip) {
+        w.key("clip");
+        if (const auto shown = clip->visible ? overlap(box, clip->view) : std::nullopt)
+            writeBox(w, *shown);
+        else
+            w.value(nullptr);
+    }
+    // What a scroll view shows of its items: the part of the view that the views around it
+    // show too.
+    std::optional<Clip> inner = clip;
+    if (auto* v = dynamic_cast<const engine::ScrollView*>(&node)) {
+        if (!inner) {
+            inner = Clip{v->viewRect()};
+        } else if (const auto both =
+                       inner->visible ? overlap(v->viewRect(), inner->view) : std::nullopt) {
+            inner->view = *both;
+        } else {
+            inner->visible = false;
+        }
+    }
     w.key("children");
     w.beginArray();
     // Copied: sortedChildren() may re-sort while we walk the tree.
     const std::vector<engine::RefPtr<engine::Node>> children = node.sortedChildren();
-    for (const auto& c : children) writeNodeTree(w, *c);
+    for (const auto& c : children) writeNode(w, *c, inner);
     w.endArray();
     w.endObject();
+}
+
+}  // namespace
+
+void writeNodeTree(JsonWriter& w, engine::Node& node) {
+    writeNode(w, node, std::nullopt);
 }
 
 }  // namespace cli

@@ -1,7 +1,8 @@
 #pragma once
 // The running scene's tree as the `dump` event shows it: every node with its type, picture,
-// tag, z-order, position, scale, rotation, opacity, visibility and world box, children in
-// drawing order.
+// tag, z-order, position, scale, rotation, opacity, visibility, world box and flips; whether a
+// button or scroll view takes touches; for a node inside a scroll view, the part of its box
+// the view shows; children in drawing order.
 
 #include "engine/node.h"
 #include "json.h"

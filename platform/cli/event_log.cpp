@@ -38,6 +38,7 @@ void EventLog::end() {
 }
 
 void EventLog::record(std::string_view ev, std::vector<engine::TraceField> fields) {
+    if (!filter_.keeps(ev, fields)) return;
     begin(ev);
     for (const engine::TraceField& f : fields) {
         buffer_ += ',';
@@ -63,6 +64,7 @@ void EventLog::record(std::string_view ev, std::vector<engine::TraceField> field
 }
 
 void EventLog::event(std::string_view ev, const std::function<void(JsonWriter&)>& body) {
+    if (!filter_.keeps(ev)) return;
     begin(ev);
     // The writer continues the object begun above, so its first key needs a comma.
     std::string fields;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/trace.h"
+#include "event_filter.h"
 #include "json.h"
 
 namespace cli {
@@ -24,6 +25,8 @@ class EventLog : public engine::Trace {
     void record(std::string_view ev, std::vector<engine::TraceField> fields) override;
     // An event whose fields `body` writes as keys and values of the open object.
     void event(std::string_view ev, const std::function<void(JsonWriter&)>& body);
+    // From now on only the events `filter` keeps are written.
+    void setFilter(EventFilter filter) { filter_ = std::move(filter); }
     // Writes out what is buffered; false when the output failed.
     bool flush();
 
@@ -35,6 +38,7 @@ class EventLog : public engine::Trace {
     std::function<std::int64_t()> clock_;
     std::string buffer_;
     bool failed_ = false;
+    EventFilter filter_;
 };
 
 // Frames to the log's time text: 30 → "0.500", 1 → "0.017".

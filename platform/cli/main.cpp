@@ -3,9 +3,11 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "commands.h"
+#include "help.h"
 #include "options.h"
 
 namespace cli {
@@ -19,7 +21,7 @@ void complain(const std::string& subcommand, const std::string& message) {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: velorine play|sim|autoplay|monkey|assets check [options] (see the README)";
+    "usage: velorine play|sim|autoplay|monkey|assets check [options] (velorine --help)";
 
 }  // namespace
 
@@ -30,16 +32,33 @@ int main(int argc, char** argv) {
     }
     const std::string sub = argv[1];
     cli::Args args(argv + 2, argv + argc);
+    // Before any option is read, so that help works whatever else is on the line.
+    if (sub == "--help" || sub == "-h" || sub == "help") {
+        const std::optional<std::string> page =
+            args.empty() ? cli::overviewHelp() : cli::subcommandHelp(args[0]);
+        if (!page) {
+            std::fprintf(stderr, "velorine: unknown command \"%s\"; %s\n", args[0].c_str(),
+                         kUsage + 7);
+            return 2;
+        }
+        std::fputs(page->c_str(), stdout);
+        return 0;
+    }
+    if (sub == "--version") {
+        std::printf("%s\n", cli::versionLine().c_str());
+        return 0;
+    }
+    if (cli::asksForHelp(args))
+        if (const std::optional<std::string> page = cli::subcommandHelp(sub)) {
+            std::fputs(page->c_str(), stdout);
+            return 0;
+        }
     try {
         if (sub == "sim") return cli::runSim(args);
         if (sub == "autoplay") return cli::runAutoplay(args);
         if (sub == "monkey") return cli::runMonkey(args);
         if (sub == "assets") return cli::runAssets(args);
         if (sub == "play") return cli::runPlay(args);
-        if (sub == "--help" || sub == "-h" || sub == "help") {
-            std::printf("%s\n", kUsage);
-            return 0;
-        }
     } catch (const cli::UsageError& e) {
         cli::complain(sub, e.what());
         return 2;

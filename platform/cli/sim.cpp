@@ -115,11 +115,18 @@ bool run(const Command& c, Session& s, EventLog& log, const std::string& outDir)
 }  // namespace
 
 int runSim(const Args& args) {
-    const Options opts(args, {"script", "assets", "store", "seed", "ads", "out"}, 0);
+    const Options opts(args, {"script", "assets", "store", "seed", "ads", "out", "events"}, 0);
     const std::optional<std::string> scriptPath = opts.get("script");
     if (!scriptPath) throw UsageError("--script FILE is required (- for standard input)");
     const std::uint32_t seed = static_cast<std::uint32_t>(opts.number("seed", 1, 0, 0xffffffffLL));
     const std::vector<AdPreload> preload = parseAdList(opts.get("ads", ""));
+    EventFilter filter;
+    if (auto kinds = opts.get("events")) {
+        std::string why;
+        std::optional<EventFilter> f = EventFilter::parse(*kinds, &why);
+        if (!f) throw UsageError(why);
+        filter = std::move(*f);
+    }
 
     const std::optional<std::string> text = readScript(*scriptPath);
     if (!text) throw UsageError("cannot read the script " + *scriptPath);
@@ -163,6 +170,7 @@ int runSim(const Args& args) {
     EventLog log(stdout, [&session, &lastFrame] {
         return session ? (lastFrame = session->frameCount()) : lastFrame;
     });
+    log.setFilter(std::move(filter));
     resetGlobalsForNewProcess();
     try {
         session = std::make_unique<Session>(

@@ -77,7 +77,8 @@ std::string scratchDir() {
     return dir.string();
 }
 
-Outcome velorine(const std::vector<std::string>& args, const std::string& input) {
+Outcome velorine(const std::vector<std::string>& args, const std::string& input,
+                 const std::vector<EnvChange>& env) {
     const fs::path dir = scratchDir();
     const fs::path in = dir / "stdin", out = dir / "stdout", err = dir / "stderr";
     std::ofstream(in, std::ios::binary) << input;
@@ -97,6 +98,8 @@ Outcome velorine(const std::vector<std::string>& args, const std::string& input)
         redirect(in, STDIN_FILENO, O_RDONLY);
         redirect(out, STDOUT_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
         redirect(err, STDERR_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
+        for (const EnvChange& e : env)
+            e.value ? ::setenv(e.name.c_str(), e.value->c_str(), 1) : ::unsetenv(e.name.c_str());
         ::execv(cargv[0], cargv.data());
         ::_exit(127);
     }

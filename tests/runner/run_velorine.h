@@ -1,6 +1,7 @@
 #pragma once
 // Runs the real `velorine` binary in a child process and collects what it said.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,14 @@ std::string assetDir();
 // A fresh folder for one test, removed at process exit.
 std::string scratchDir();
 
-Outcome velorine(const std::vector<std::string>& args, const std::string& input = "");
+// A variable of the child's environment: set to `value`, or unset when there is none.
+struct EnvChange {
+    std::string name;
+    std::optional<std::string> value;
+};
+
+Outcome velorine(const std::vector<std::string>& args, const std::string& input = "",
+                 const std::vector<EnvChange>& env = {});
 // `velorine sim` on a script given as text (through standard input), with the pack's assets.
 Outcome sim(const std::string& script, const std::vector<std::string>& extra = {});
 

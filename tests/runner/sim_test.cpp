@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "engine/image.h"
@@ -46,11 +48,13 @@ const Json* findPicture(const Json& node, const std::string& picture) {
 void expectNodeShape(const Json& node, int* count) {
     ++*count;
     std::vector<std::string> keys = node.keys();
-    std::erase(keys, "class");  // scene layers also say their class
-    std::erase(keys, "file");   // particle emitters their file
-    const std::vector<std::string> want{"type",    "picture", "tag",     "z",   "x",
-                                        "y",       "sx",      "sy",      "rot", "opacity",
-                                        "visible", "box",     "children"};
+    std::erase(keys, "class");         // scene layers also say their class
+    std::erase(keys, "file");          // particle emitters their file
+    std::erase(keys, "touchEnabled");  // buttons and scroll views whether they take touches
+    std::erase(keys, "clip");          // what a scroll view shows of a node inside it
+    const std::vector<std::string> want{"type",    "picture", "tag",   "z",     "x",
+                                        "y",       "sx",      "sy",    "rot",   "opacity",
+                                        "visible", "box",     "flipX", "flipY", "children"};
     ASSERT_EQ(keys, want) << node.str("type") << " " << node.str("picture");
     const Json* box = node.get("box");
     ASSERT_EQ(box->items.size(), 4u);
@@ -234,6 +238,82 @@ TEST(Sim, DumpShowsTheRunningSceneTree) {
     ASSERT_NE(play, nullptr);
     EXPECT_GT(play->get("box")->items[2].number, 0);
     EXPECT_TRUE(play->get("visible")->boolean);
+}
+
+TEST(Sim, DumpShowsWhichWayAPictureIsFlipped) {
+    const Outcome r = sim(std::string(kToLevelMap) + "dump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::vector<Json> dumps = r.events("dump");
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0].str("scene"), "LevelScreen");
+    // The map's two arrows are one picture; the left one is mirrored to point left.
+    std::vector<const Json*> arrows;
+    const std::function<void(const Json&)> collect = [&](const Json& n) {
+        if (n.str("picture") == "UI_NextLevel.png") arrows.push_back(&n);
+        for (const Json& c : n.get("children")->items) collect(c);
+    };
+    collect(*dumps[0].get("tree"));
+    ASSERT_EQ(arrows.size(), 2u);
+    for (const Json* a : arrows) {
+        const bool left = a->get("x")->number < 384;
+        EXPECT_EQ(a->get("flipX")->boolean, left) << "arrow at x " << a->get("x")->number;
+        EXPECT_FALSE(a->get("flipY")->boolean);
+    }
+}
+
+// Only the kinds asked for are printed, and what the game does is the same: the filter only
+// reads the log.
+TEST(Sim, EventsKeepsTheKindsAskedForAndCanLeaveOutThePolls) {
+    const std::string script = std::string(kToLevelMap) + "ad reward java\nwait 0.5\nstate\n";
+    const Outcome all = sim(script);
+    ASSERT_EQ(all.code, 0) << all.err;
+    EXPECT_EQ(sim(script, {"--events", "all"}).out, all.out);
+
+    // The lines of the whole log that `drop` lets through, byte for byte.
+    const auto kept = [](const std::string& log, const std::function<bool(const Json&)>& drop) {
+        std::vector<std::string> out;
+        std::istringstream in(log);
+        for (std::string line; std::getline(in, line);)
+            if (const std::optional<Json> e = parseJson(line); !e || !drop(*e)) out.push_back(line);
+        return out;
+    };
+    const std::vector<Json> every = all.events();
+    const auto isPoll = [](const Json& e) {
+        const std::string m = e.str("method");
+        return e.str("ev") == "jni" && (m == "ISREWARDGRANT" || m == "BannerLoadStatus") &&
+               !e.get("result")->boolean;
+    };
+    ASSERT_GT(std::count_if(every.begin(), every.end(), isPoll), 100);
+
+    struct Case {
+        std::vector<std::string> kinds;
+        std::function<bool(const Json&)> drop;
+    } cases[] = {
+        {{"scene,sfx"},
+         [](const Json& e) { return e.str("ev") != "scene" && e.str("ev") != "sfx"; }},
+        {{"-polls"}, isPoll},
+        {{"all,-jni,-state"},
+         [](const Json& e) { return e.str("ev") == "jni" || e.str("ev") == "state"; }},
+        {{"jni,-polls"}, [&](const Json& e) { return e.str("ev") != "jni" || isPoll(e); }},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = sim(script, {"--events", c.kinds[0]});
+        ASSERT_EQ(r.code, 0) << c.kinds[0] << ": " << r.err;
+        EXPECT_EQ(kept(r.out, [](const Json&) { return false; }), kept(all.out, c.drop))
+            << c.kinds[0];
+    }
+    // The reward the Java side granted is news, not a poll.
+    const Outcome quiet = sim(script, {"--events", "-polls"});
+    bool granted = false;
+    for (const Json& e : quiet.events("jni"))
+        granted |= e.str("method") == "ISREWARDGRANT" && e.get("result")->boolean;
+    EXPECT_TRUE(granted);
+
+    const Outcome bad = sim(script, {"--events", "scene,sounds"});
+    EXPECT_EQ(bad.code, 2);
+    ASSERT_EQ(bad.errLines().size(), 1u) << bad.err;
+    EXPECT_NE(bad.err.find("\"sounds\""), std::string::npos) << bad.err;
+    EXPECT_EQ(bad.out, "");
 }
 
 TEST(Sim, OnlyTheFirstLaunchWritesTheStore) {

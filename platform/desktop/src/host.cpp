@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <random>
 
 #include "ad_list.h"
@@ -24,6 +26,35 @@ namespace {
 
 // After a stall (a window drag, a debugger) the game slows down rather than jumping ahead.
 constexpr double kMaxCatchUp = 0.25;
+
+constexpr const char* kHeadless =
+    "; to play without a screen run `velorine autoplay` or `velorine sim --script FILE`, or "
+    "give the window a virtual display: `xvfb-run -a velorine play`";
+
+std::string environment(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+// Without a display SDL falls back on drivers that show nothing, and the game would run unseen;
+// so it is kept to the drivers of the displays named, unless one is asked for by name
+// (SDL_VIDEODRIVER), which is taken as meant. Call before SDL starts.
+std::optional<std::string> chooseDisplay() {
+    if (!environment("SDL_VIDEODRIVER").empty()) return std::nullopt;
+    const bool x11 = !environment("DISPLAY").empty();
+    const bool wayland = !environment("WAYLAND_DISPLAY").empty();
+    if (!x11 && !wayland)
+        return std::string("no display to open a window on (DISPLAY is not set)") + kHeadless;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && x11 ? "wayland,x11" : wayland ? "wayland" : "x11");
+    return std::nullopt;
+}
+
+std::string cannotOpenDisplay() {
+    const std::string x11 = environment("DISPLAY");
+    const std::string which =
+        x11.empty() ? "WAYLAND_DISPLAY=" + environment("WAYLAND_DISPLAY") : "DISPLAY=" + x11;
+    return "cannot open the display " + which + " (" + SDL_GetError() + ")" + kHeadless;
+}
 
 double clockSeconds() {
     return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
@@ -103,8 +134,8 @@ std::unique_ptr<DesktopHost> DesktopHost::open(const DesktopOptions& options,
     std::unique_ptr<DesktopHost> host(new DesktopHost);
     host->sdl_ = std::make_unique<Sdl>();
     Sdl& sdl = *host->sdl_;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        return fail(1, std::string("cannot open a window: ") + SDL_GetError());
+    if (auto problem = chooseDisplay()) return fail(1, *problem);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(1, cannotOpenDisplay());
     sdl.started = true;
 
     Backends b;
