@@ -2,6 +2,7 @@
 
 #include "commands.h"
 #include "options.h"
+#include "paths.h"
 
 #ifdef VELORINE_HAS_DESKTOP
 #include "desktop/desktop.h"
@@ -16,7 +17,7 @@ int runPlay(const Args& args) {
 #ifdef VELORINE_HAS_DESKTOP
     // The host checks the folder, the store and the ad list itself, with the same exit codes.
     return velorine::runDesktop(velorine::DesktopOptions{
-        opts.get("assets", ""), opts.get("store", ""), opts.get("ads", ""), width, height});
+        opts.get("assets", defaultAssetDir()), opts.get("store", ""), opts.get("ads", ""), width, height});
 #else
     complain("play", "the desktop host is not built into this velorine (no platform/desktop)");
     return 1;

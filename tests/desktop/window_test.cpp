@@ -23,7 +23,10 @@
 
 using namespace engine;
 using velorine::desktop::AdSource;
+using velorine::desktop::AdView;
 using velorine::desktop::DesktopHost;
+using velorine::desktop::kBackdropColour;
+using velorine::desktop::kCaption;
 
 namespace {
 
@@ -186,6 +189,15 @@ class WindowTest : public ::testing::Test {
         EXPECT_FALSE(near(got, Color{0, 0, 0, 255}, 8)) << picture << " is drawn black";
     }
 
+    // How many pixels of `image` inside the design rectangle are near `colour`.
+    int count(const Image& image, Rect area, Color colour) {
+        int n = 0;
+        for (float y = area.minY(); y < area.maxY(); y += 1)
+            for (float x = area.minX(); x < area.maxX(); x += 1)
+                n += near(shown(image, {x, y}), colour, 40);
+        return n;
+    }
+
     std::string store_;
     std::unique_ptr<DesktopHost> host_;
 };
@@ -278,6 +290,87 @@ TEST_F(WindowTest, TheJavaSidesAdsShowInTheWindowAndTheBackKeyClosesAVideo) {
     EXPECT_EQ(host_->ads().fullScreen, AdSource::None);
     EXPECT_TRUE(run(0.5));
     EXPECT_EQ(scene(), "HelloWorld");
+}
+
+// The video placeholder counts down to its reward and then says it is earned; closed before
+// that, the window says no reward was earned, and the click that closes it reaches nothing.
+TEST_F(WindowTest, ARewardedVideoCountsDownToItsRewardAndClosingItEarlySaysNoneWasEarned) {
+    open("admob:rewarded;java:rewarded");
+    ASSERT_TRUE(run(5, [&] { return ISREWARDLOADED; })) << "no AdMob video loaded";
+    const Color white{255, 255, 255, 255};
+
+    host_->engine().ads().show("RewardedAd");
+    ASSERT_TRUE(run(0.3));
+    AdView view = host_->ads();
+    ASSERT_EQ(view.fullScreenKind, engine::AdKind::Rewarded);
+    EXPECT_FALSE(view.rewardEarned);
+    EXPECT_EQ(velorine::desktop::rewardCaption(view)[0], "Reward in 3");
+    const Image counting = shot("admob_video_counting");
+    EXPECT_GT(count(counting, kCaption, white), 500) << "no caption drawn";
+    ASSERT_TRUE(run(3));
+    view = host_->ads();
+    EXPECT_TRUE(view.rewardEarned);
+    EXPECT_EQ(velorine::desktop::rewardCaption(view)[0], "Reward earned");
+    shot("admob_video_earned");
+    key(SDLK_ESCAPE);
+    EXPECT_EQ(host_->ads().fullScreen, AdSource::None);
+    EXPECT_EQ(host_->notice(), nullptr) << "a watched video needs no notice";
+
+    // The Java side's video, closed after a second.
+    Jni& jni = host_->engine().jni();
+    ASSERT_TRUE(run(5, [&] {
+        return jni.callStaticBool("FacebookAdsActivity", "IsRewardedLoaded", "()Z", nullptr);
+    }));
+    jni.callStaticVoid("FacebookAdsActivity", "ShowRewardedVideoAd", "()V");
+    ASSERT_TRUE(run(1));
+    view = host_->ads();
+    ASSERT_EQ(view.fullScreen, AdSource::Java);
+    EXPECT_EQ(velorine::desktop::rewardCaption(view)[0], "Reward in 2");
+    Sprite* play = sprite("MSPlay.png");
+    ASSERT_NE(play, nullptr);
+    const Rect box = play->worldBoundingBox();
+    click({box.midX(), box.midY()});
+    EXPECT_EQ(host_->ads().fullScreen, AdSource::None);
+    ASSERT_NE(host_->notice(), nullptr) << "closing early said nothing";
+    EXPECT_NE(host_->notice()->text.find("no reward was earned"), std::string::npos);
+    const Image notice = shot("video_closed_early");
+    EXPECT_TRUE(near(shown(notice, {384, 512}), white, 40) ||
+                near(shown(notice, {384, 520}), white, 40));
+    EXPECT_GT(count(notice, {100, 400, 568, 224}, kBackdropColour), 300) << "no words on it";
+
+    click({box.midX(), box.midY()});  // closes the notice, and only the notice
+    EXPECT_EQ(host_->notice(), nullptr);
+    ASSERT_TRUE(run(2));
+    EXPECT_EQ(scene(), "HelloWorld");
+    EXPECT_FALSE(jni.callStaticBool("FacebookAdsActivity", "ISREWARDGRANT", "()Z", nullptr))
+        << "the Java side paid for a video closed early";
+}
+
+// Under a virtual display with no window manager the system's message box cannot open: the
+// message shows in the window instead, as does the Java side's word that no video is ready.
+TEST_F(WindowTest, MessagesTheSystemCannotShowAppearInTheWindow) {
+    open("none");
+    ASSERT_TRUE(run(1.6));
+    host_->engine().system().messageBox("Congratulations", "You Have Unlocked New Level!");
+    ASSERT_NE(host_->notice(), nullptr);
+    EXPECT_EQ(host_->notice()->title, "Congratulations");
+    const Image box = shot("message_box");
+    EXPECT_GT(count(box, {100, 400, 568, 224}, kBackdropColour), 300) << "no words on it";
+    key(SDLK_ESCAPE);  // closes the message, not the game
+    EXPECT_EQ(host_->notice(), nullptr);
+    EXPECT_TRUE(run(0.5));
+
+    host_->engine().jni().callStaticVoid("FacebookAdsActivity", "ShowMessage", "()V");
+    ASSERT_TRUE(run(0.1));
+    ASSERT_NE(host_->notice(), nullptr) << "no word that no video is ready";
+    EXPECT_NE(host_->notice()->text.find("No video is ready"), std::string::npos);
+    shot("no_video");
+    Sprite* play = sprite("MSPlay.png");
+    const Rect b = play->worldBoundingBox();
+    click({b.midX(), b.midY()});
+    EXPECT_EQ(host_->notice(), nullptr);
+    ASSERT_TRUE(run(2));
+    EXPECT_EQ(scene(), "HelloWorld") << "the click that closed the notice reached Play";
 }
 
 }  // namespace

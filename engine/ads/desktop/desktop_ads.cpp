@@ -41,6 +41,7 @@ class Desktop final : public AdStandIn<DesktopAds> {
     }
 
     void update(double now) override {
+        now_ = now;
         // Gather first: a listener may call back into the plug-in.
         std::vector<std::function<void(AdListener&)>> due;
         for (auto& [name, p] : placements_) {
@@ -84,6 +85,11 @@ class Desktop final : public AdStandIn<DesktopAds> {
         s.banner = bannerShowing_;
         s.fullScreen = fullScreen_;
         if (!fullScreen_.empty()) s.fullScreenKind = *placementKind(fullScreen_);
+        if (s.fullScreenKind == AdKind::Rewarded && !fullScreen_.empty()) {
+            s.rewardEarned = rewarded_;
+            const double shown = shownAt_ ? now_ - *shownAt_ : 0;
+            s.rewardIn = rewarded_ ? 0 : std::max(0.0, kRewardAfter - shown);
+        }
         return s;
     }
 
@@ -118,6 +124,7 @@ class Desktop final : public AdStandIn<DesktopAds> {
     std::map<std::string, Placement> placements_;
     std::optional<double> shownAt_;
     bool rewarded_ = false;
+    double now_ = 0;  // the time of the last update
 };
 
 }  // namespace

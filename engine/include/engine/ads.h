@@ -69,6 +69,9 @@ struct AdScreen {
     bool banner = false;
     std::string fullScreen;  // the full-screen placement showing, or empty
     AdKind fullScreenKind = AdKind::Full;
+    // For a rewarded video: the seconds it must still show to pay out, and whether it has.
+    double rewardIn = 0;
+    bool rewardEarned = false;
 };
 
 // Desktop: a cached placement loads `loadDelay` seconds later, from update() on the main

@@ -2,6 +2,7 @@
 // Platform services the game asks for by name: the system message box, opening a URL and
 // the platform log.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,8 +28,10 @@ bool isWebUrl(const std::string& url);
 
 // Records everything to the trace; shows nothing. Refused addresses are not recorded.
 std::unique_ptr<System> makeHeadlessSystem(Trace* trace);
-// Desktop: SDL message box (stderr without a display), xdg-open for URLs, log lines on
-// stderr ("D/main: text"). Reports to the trace too when given one.
-std::unique_ptr<System> makeDesktopSystem(Trace* trace);
+// Desktop: SDL message box, xdg-open for URLs, log lines on stderr ("D/main: text"). A message
+// box the system cannot show (no display, no window manager) goes to `noBox` when given, so
+// the window can show it, and to stderr. Reports to the trace too when given one.
+using MessageFallback = std::function<void(const std::string& title, const std::string& text)>;
+std::unique_ptr<System> makeDesktopSystem(Trace* trace, MessageFallback noBox = {});
 
 }  // namespace engine

@@ -34,16 +34,18 @@ char priorityLetter(LogPriority p) {
 
 class DesktopSystem final : public System {
   public:
-    explicit DesktopSystem(Trace* trace) : events_(trace) {}
+    DesktopSystem(Trace* trace, MessageFallback noBox) : events_(trace), noBox_(std::move(noBox)) {}
     ~DesktopSystem() override { reap(); }
 
-    // Blocks until the player closes it, like a modal dialog. Without a display it becomes a
-    // line on stderr.
+    // Blocks until the player closes it, like a modal dialog. When none can be shown it
+    // becomes a line on stderr and goes to the fallback.
     void messageBox(const std::string& title, const std::string& text) override {
         events_.message(title, text);
         if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
-                                     nullptr) != 0)
-            std::fprintf(stderr, "[%s] %s\n", title.c_str(), text.c_str());
+                                     nullptr) == 0)
+            return;
+        std::fprintf(stderr, "[%s] %s\n", title.c_str(), text.c_str());
+        if (noBox_) noBox_(title, text);
     }
 
     void openUrl(const std::string& url) override {
@@ -74,13 +76,14 @@ class DesktopSystem final : public System {
     }
 
     SystemEvents events_;
+    MessageFallback noBox_;
     std::vector<pid_t> children_;
 };
 
 }  // namespace
 
-std::unique_ptr<System> makeDesktopSystem(Trace* trace) {
-    return std::make_unique<DesktopSystem>(trace);
+std::unique_ptr<System> makeDesktopSystem(Trace* trace, MessageFallback noBox) {
+    return std::make_unique<DesktopSystem>(trace, std::move(noBox));
 }
 
 }  // namespace engine

@@ -31,6 +31,7 @@ public final class FacebookAdsActivity {
     private static long shownAt;
     private static boolean paidOut; // the video on screen has granted its reward
     private static int rewardsWaiting; // granted, not yet picked up by the game
+    private static int noVideoMessages; // "no video" messages the window has not shown yet
 
     static {
         String kinds = System.getProperty("velorine.ads", "banner,full,rewarded");
@@ -139,6 +140,7 @@ public final class FacebookAdsActivity {
     public static void ShowMessage() {
         System.out.println("FacebookAdsActivity: no video is ready yet, try again in a moment");
         System.out.flush();
+        noVideoMessages++;
     }
 
     // ---- the desktop window ----
@@ -154,6 +156,19 @@ public final class FacebookAdsActivity {
     public static boolean DesktopRewardedShowing() {
         settleReward();
         return fullScreen == REWARDED;
+    }
+
+    // The video on screen has been watched long enough to pay out.
+    public static boolean DesktopRewardEarned() {
+        settleReward();
+        return fullScreen == REWARDED && paidOut;
+    }
+
+    // True once for each "no video" message the game asked for: the window shows it too.
+    public static boolean DesktopTakeNoVideoMessage() {
+        if (noVideoMessages == 0) return false;
+        noVideoMessages--;
+        return true;
     }
 
     // The player closes the full-screen ad; the next one of its kind starts loading.

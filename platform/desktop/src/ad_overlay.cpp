@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "pixel_font.h"
+
 namespace velorine::desktop {
 
 using engine::Color;
@@ -19,16 +21,6 @@ void fill(Renderer& r, const Quad& q) {
     r.drawQuad(nullptr, q, engine::BlendFunc{}, engine::ColorMask{});
 }
 
-void box(Renderer& r, Rect a, Color c) {
-    Quad q;
-    q.pos[0] = {a.minX(), a.minY()};
-    q.pos[1] = {a.maxX(), a.minY()};
-    q.pos[2] = {a.minX(), a.maxY()};
-    q.pos[3] = {a.maxX(), a.maxY()};
-    q.color = c;
-    fill(r, q);
-}
-
 // A bar `length` long and `width` thick through `centre`, at `degrees` from the x axis.
 void bar(Renderer& r, Vec2 centre, float length, float width, float degrees, Color c) {
     const float rad = degrees * 3.14159265f / 180;
@@ -44,14 +36,15 @@ void bar(Renderer& r, Vec2 centre, float length, float width, float degrees, Col
 }
 
 void banner(Renderer& r, Size design, Color colour) {
-    box(r, {0, 0, design.width, kBannerHeight}, colour);
+    fillRect(r, {0, 0, design.width, kBannerHeight}, colour);
     // The call-to-action button every banner has.
-    box(r, {design.width - 180, 24, 150, kBannerHeight - 48}, kWhite);
+    fillRect(r, {design.width - 180, 24, 150, kBannerHeight - 48}, kWhite);
 }
 
-void fullScreen(Renderer& r, Size design, Color colour, engine::AdKind kind) {
-    box(r, {0, 0, design.width, design.height}, kBackdropColour);
-    box(r, kCard, colour);
+void fullScreen(Renderer& r, Size design, Color colour, const AdView& ads) {
+    const engine::AdKind kind = ads.fullScreenKind;
+    fillRect(r, {0, 0, design.width, design.height}, kBackdropColour);
+    fillRect(r, kCard, colour);
     if (kind == engine::AdKind::Rewarded) {
         // A play symbol: a triangle is a quad with two corners at the tip.
         Quad q;
@@ -62,12 +55,16 @@ void fullScreen(Renderer& r, Size design, Color colour, engine::AdKind kind) {
         q.pos[3] = {mid.x + 80, mid.y};
         q.color = kWhite;
         fill(r, q);
+        const std::vector<std::string> caption = rewardCaption(ads);
+        for (std::size_t i = 0; i < caption.size(); ++i)
+            drawTextCentred(r, caption[i], {kCaption.midX(), kCaption.maxY() - 40 - 60 * float(i)},
+                            i == 0 ? 7 : 3, kWhite);
     } else {
-        box(r, {kCard.minX() + 60, kCard.maxY() - 120, kCard.size.width - 120, 50}, kWhite);
+        fillRect(r, {kCard.minX() + 60, kCard.maxY() - 120, kCard.size.width - 120, 50}, kWhite);
     }
     // The close box; a click anywhere closes the ad.
     const Vec2 close{design.width - 56, design.height - 56};
-    box(r, {close.x - 32, close.y - 32, 64, 64}, kWhite);
+    fillRect(r, {close.x - 32, close.y - 32, 64, 64}, kWhite);
     bar(r, close, 44, 8, 45, kBackdropColour);
     bar(r, close, 44, 8, -45, kBackdropColour);
 }
@@ -78,8 +75,34 @@ void drawAds(Renderer& r, Size design, const AdView& ads) {
     if (ads.admobBanner) banner(r, design, kAdmobColour);
     if (ads.javaBanner) banner(r, design, kJavaColour);
     if (ads.fullScreen != AdSource::None)
-        fullScreen(r, design, ads.fullScreen == AdSource::Java ? kJavaColour : kAdmobColour,
-                   ads.fullScreenKind);
+        fullScreen(r, design, ads.fullScreen == AdSource::Java ? kJavaColour : kAdmobColour, ads);
+}
+
+std::vector<std::string> rewardCaption(const AdView& ads) {
+    if (ads.rewardEarned) return {"Reward earned", "click to close"};
+    const int seconds = std::max(1, int(std::ceil(ads.rewardIn)));
+    return {"Reward in " + std::to_string(seconds), "closing it now earns nothing"};
+}
+
+void drawNotice(Renderer& r, Size design, const Notice& notice) {
+    constexpr float kSquare = 4, kTitleSquare = 6, kLine = 44, kMargin = 32;
+    const std::vector<std::string> lines =
+        wrapText(notice.text, std::size_t((kNoticeWidth - 2 * kMargin) / (6 * kSquare)));
+    const float height = kMargin * 2 + 64 + kLine * float(lines.size()) + 40;
+    const Rect card{(design.width - kNoticeWidth) / 2, (design.height - height) / 2, kNoticeWidth,
+                    height};
+    fillRect(r, {card.minX() - 4, card.minY() - 4, card.size.width + 8, card.size.height + 8},
+             kBackdropColour);
+    fillRect(r, card, kWhite);
+    float y = card.maxY() - kMargin - textHeight(kTitleSquare);
+    drawText(r, notice.title, {card.minX() + kMargin, y}, kTitleSquare, kBackdropColour);
+    y -= 64;
+    for (const std::string& line : lines) {
+        drawText(r, line, {card.minX() + kMargin, y}, kSquare, kBackdropColour);
+        y -= kLine;
+    }
+    drawText(r, "click to close", {card.minX() + kMargin, card.minY() + kMargin / 2}, 3,
+             Color{120, 120, 130, 255});
 }
 
 }  // namespace velorine::desktop

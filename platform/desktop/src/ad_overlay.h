@@ -3,6 +3,9 @@
 // placeholder for an interstitial or a rewarded video. Each source has its own colour, so a
 // player can tell AdMob's from the Java side's.
 
+#include <string>
+#include <vector>
+
 #include "engine/ads.h"
 #include "engine/geometry.h"
 #include "engine/renderer.h"
@@ -16,6 +19,16 @@ struct AdView {
     bool javaBanner = false;
     AdSource fullScreen = AdSource::None;  // the Java side's goes on top when both show
     engine::AdKind fullScreenKind = engine::AdKind::Full;
+    // A rewarded video: the seconds it must still show to pay out, and whether it has.
+    double rewardIn = 0;
+    bool rewardEarned = false;
+};
+
+// A message the window shows over everything until a click or the back key closes it: a
+// message box the system could not show, or what an ad stand-in has to tell the player.
+struct Notice {
+    std::string title;
+    std::string text;
 };
 
 constexpr engine::Color kAdmobColour{251, 188, 4, 255};
@@ -27,5 +40,14 @@ constexpr engine::Rect kCard{84, 212, 600, 600};
 
 // Draws, in design units, after the scene and before the frame ends.
 void drawAds(engine::Renderer& r, engine::Size design, const AdView& ads);
+// What a rewarded video's placeholder says under its play symbol: a countdown to the reward,
+// then that it is earned.
+std::vector<std::string> rewardCaption(const AdView& ads);
+// The notice as a card over the middle of the screen, drawn last.
+void drawNotice(engine::Renderer& r, engine::Size design, const Notice& notice);
+
+// Where the caption and the notice's card are, for a test to look at.
+constexpr engine::Rect kCaption{84, 212, 600, 150};
+constexpr float kNoticeWidth = 640;
 
 }  // namespace velorine::desktop

@@ -26,6 +26,8 @@ namespace {
 
 // After a stall (a window drag, a debugger) the game slows down rather than jumping ahead.
 constexpr double kMaxCatchUp = 0.25;
+// How long the Java side's video shows before it pays out, told to it at start-up.
+constexpr double kJavaRewardAfter = 3.0;
 
 constexpr const char* kHeadless =
     "; to play without a screen run `velorine autoplay` or `velorine sim --script FILE`, or "
@@ -142,11 +144,18 @@ std::unique_ptr<DesktopHost> DesktopHost::open(const DesktopOptions& options,
     b.audio = makeSdlAudio(assets, nullptr);
     if (!b.audio) b.audio = makeRecordingAudio(assets, nullptr);  // no sound card: play silent
     b.store = makeFileStore(*store, nullptr);
-    b.system = makeDesktopSystem(nullptr);
+    // Where the system's message box cannot be shown (no window manager), the window shows it.
+    DesktopHost* self = host.get();
+    b.system =
+        makeDesktopSystem(nullptr, [self](const std::string& title, const std::string& text) {
+            self->notices_.push_back({title, text});
+        });
     // The Java side is a handful of static methods: a small heap and one GC thread do.
-    b.jni = makeEmbeddedJvm(
-        javaClassPath(),
-        {"-Dvelorine.ads=" + javaAdsProperty(ads->java), "-Xmx32m", "-XX:+UseSerialGC"}, nullptr);
+    b.jni = makeEmbeddedJvm(javaClassPath(),
+                            {"-Dvelorine.ads=" + javaAdsProperty(ads->java),
+                             "-Dvelorine.ads.rewardAfter=" + std::to_string(kJavaRewardAfter),
+                             "-Xmx32m", "-XX:+UseSerialGC"},
+                            nullptr);
     host->hasJvm_ = b.jni != nullptr;
     if (!b.jni) {
         std::fprintf(stderr, "velorine: no JVM, so no ads from the Java side\n");
@@ -206,6 +215,8 @@ bool DesktopHost::frame() {
     while (SDL_PollEvent(&event)) handle(event);
     if (!quit_) advance();
     if (engine_->director().hasEnded()) quit_ = true;
+    if (hasJvm_ && JavaSide(engine_->jni()).takeNoVideoMessage())
+        notices_.push_back({"No video", "No video is ready yet, try again in a moment."});
     if (quit_) return false;
     if (!minimised_) {
         draw();
@@ -253,12 +264,25 @@ AdView DesktopHost::ads() {
     if (!admob.fullScreen.empty()) {
         view.fullScreen = AdSource::Admob;
         view.fullScreenKind = admob.fullScreenKind;
+        view.rewardIn = admob.rewardIn;
+        view.rewardEarned = admob.rewardEarned;
     }
     JavaSide java(engine_->jni());
     view.javaBanner = java.bannerShowing();
-    if (const auto kind = java.fullScreen()) {
+    const auto kind = java.fullScreen();
+    if (kind) {
         view.fullScreen = AdSource::Java;
         view.fullScreenKind = *kind;
+    }
+    // The Java side keeps its own time; the window counts down from when it saw the video.
+    if (kind == AdKind::Rewarded) {
+        if (!javaVideoSince_) javaVideoSince_ = clockSeconds();
+        view.rewardEarned = java.rewardEarned();
+        view.rewardIn = view.rewardEarned
+                            ? 0
+                            : std::max(0.0, kJavaRewardAfter - (clockSeconds() - *javaVideoSince_));
+    } else {
+        javaVideoSince_.reset();
     }
     return view;
 }
@@ -270,6 +294,7 @@ void DesktopHost::draw() {
     Director& d = engine_->director();
     d.draw(*renderer_);
     drawAds(*renderer_, d.designSize(), ads());
+    if (!notices_.empty()) drawNotice(*renderer_, d.designSize(), notices_.front());
     renderer_->endFrame();
 }
 
@@ -309,10 +334,21 @@ bool DesktopHost::fullScreenAdShowing() {
 // The Java side's ad is drawn on top, so it is the one closed first.
 void DesktopHost::dismissFullScreenAd() {
     const AdView view = ads();
+    if (view.fullScreen != AdSource::None && view.fullScreenKind == AdKind::Rewarded &&
+        !view.rewardEarned)
+        notices_.push_back(
+            {"No reward", "The video was closed before it ended, so no reward was earned."});
     if (view.fullScreen == AdSource::Java)
         JavaSide(engine_->jni()).dismiss();
     else if (view.fullScreen == AdSource::Admob)
         admob_->dismiss();
+}
+
+void DesktopHost::dismissOverlay() {
+    if (!notices_.empty())
+        notices_.pop_front();
+    else
+        dismissFullScreenAd();
 }
 
 void DesktopHost::toBackground() {
@@ -368,7 +404,7 @@ void DesktopHost::handle(const SDL_Event& e) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button != SDL_BUTTON_LEFT || touching_ || adClicking_) break;
-            if (fullScreenAdShowing()) {
+            if (overlayShowing()) {
                 adClicking_ = true;  // the ad takes the click; the game under it never sees it
                 break;
             }
@@ -385,7 +421,7 @@ void DesktopHost::handle(const SDL_Event& e) {
             if (e.button.button != SDL_BUTTON_LEFT) break;
             if (adClicking_) {
                 adClicking_ = false;
-                dismissFullScreenAd();
+                dismissOverlay();
             }
             if (touching_) {
                 touching_ = false;
@@ -398,8 +434,8 @@ void DesktopHost::handle(const SDL_Event& e) {
                 e.key.keysym.sym != SDLK_AC_BACK)
                 break;
             // As on a phone, back closes a full-screen ad before it reaches the game.
-            if (fullScreenAdShowing())
-                dismissFullScreenAd();
+            if (overlayShowing())
+                dismissOverlay();
             else
                 d.keyUp(kKeyBack);
             break;

@@ -2,7 +2,9 @@
 // The desktop window and its main loop, apart from runDesktop so that a test can drive it one
 // pass at a time and read back what the player sees.
 
+#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ad_overlay.h"
@@ -44,6 +46,8 @@ class DesktopHost {
     bool hasJvm() const { return hasJvm_; }
     // What is drawn over the game.
     AdView ads();
+    // The notice on screen, if any; a click or the back key closes it and shows the next.
+    const Notice* notice() const { return notices_.empty() ? nullptr : &notices_.front(); }
 
   private:
     struct Sdl;
@@ -55,7 +59,10 @@ class DesktopHost {
     void toBackground();
     void toForeground();
     bool fullScreenAdShowing();
+    bool overlayShowing() { return !notices_.empty() || fullScreenAdShowing(); }
     void dismissFullScreenAd();
+    // A click or the back key on what covers the game: the notice first, then the ad.
+    void dismissOverlay();
     engine::Vec2 toDesign(int x, int y) const;
 
     // Declared first, so the engine (with its GL renderer) goes before the context and SDL.
@@ -72,8 +79,10 @@ class DesktopHost {
     bool minimised_ = false;
     bool background_ = false;
     bool touching_ = false;    // a finger is down in the game
-    bool adClicking_ = false;  // the press landed on a full-screen ad
+    bool adClicking_ = false;  // the press landed on a full-screen ad or a notice
     engine::Vec2 lastTouch_;
+    std::deque<Notice> notices_;
+    std::optional<double> javaVideoSince_;  // when the Java side's video came on screen
 };
 
 }  // namespace velorine::desktop

@@ -26,6 +26,14 @@ std::optional<engine::AdKind> JavaSide::fullScreen() {
     return std::nullopt;
 }
 
+bool JavaSide::rewardEarned() {
+    return ask("DesktopRewardEarned");
+}
+
+bool JavaSide::takeNoVideoMessage() {
+    return ask("DesktopTakeNoVideoMessage");
+}
+
 void JavaSide::dismiss() {
     jni_.callStaticVoid(kClass, "DesktopDismiss", "()V");
 }

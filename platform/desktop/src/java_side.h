@@ -19,6 +19,10 @@ class JavaSide {
     // The full-screen ad showing, if any.
     std::optional<engine::AdKind> fullScreen();
     void dismiss();
+    // The video showing has paid out its reward.
+    bool rewardEarned();
+    // The game told the player there is no video, once per time it did.
+    bool takeNoVideoMessage();
 
   private:
     bool ask(const char* method);

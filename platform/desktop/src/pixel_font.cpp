@@ -1,0 +1,159 @@
+#include "pixel_font.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+
+namespace velorine::desktop {
+
+namespace {
+
+constexpr int kColumns = 5, kRows = 7;
+
+// Each row's five squares as bits, the leftmost the highest; top row first.
+using Glyph = std::array<std::uint8_t, kRows>;
+
+const std::map<char, Glyph>& glyphs() {
+    static const std::map<char, Glyph> table{
+        {'A', {0x0e, 0x11, 0x11, 0x1f, 0x11, 0x11, 0x11}},
+        {'B', {0x1e, 0x11, 0x11, 0x1e, 0x11, 0x11, 0x1e}},
+        {'C', {0x0e, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0e}},
+        {'D', {0x1e, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1e}},
+        {'E', {0x1f, 0x10, 0x10, 0x1e, 0x10, 0x10, 0x1f}},
+        {'F', {0x1f, 0x10, 0x10, 0x1e, 0x10, 0x10, 0x10}},
+        {'G', {0x0e, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0f}},
+        {'H', {0x11, 0x11, 0x11, 0x1f, 0x11, 0x11, 0x11}},
+        {'I', {0x0e, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0e}},
+        {'J', {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0c}},
+        {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}},
+        {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1f}},
+        {'M', {0x11, 0x1b, 0x15, 0x15, 0x11, 0x11, 0x11}},
+        {'N', {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11}},
+        {'O', {0x0e, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0e}},
+        {'P', {0x1e, 0x11, 0x11, 0x1e, 0x10, 0x10, 0x10}},
+        {'Q', {0x0e, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0d}},
+        {'R', {0x1e, 0x11, 0x11, 0x1e, 0x14, 0x12, 0x11}},
+        {'S', {0x0f, 0x10, 0x10, 0x0e, 0x01, 0x01, 0x1e}},
+        {'T', {0x1f, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
+        {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0e}},
+        {'V', {0x11, 0x11, 0x11, 0x11, 0x11, 0x0a, 0x04}},
+        {'W', {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0a}},
+        {'X', {0x11, 0x11, 0x0a, 0x04, 0x0a, 0x11, 0x11}},
+        {'Y', {0x11, 0x11, 0x0a, 0x04, 0x04, 0x04, 0x04}},
+        {'Z', {0x1f, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1f}},
+        {'0', {0x0e, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0e}},
+        {'1', {0x04, 0x0c, 0x04, 0x04, 0x04, 0x04, 0x0e}},
+        {'2', {0x0e, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1f}},
+        {'3', {0x1e, 0x01, 0x01, 0x0e, 0x01, 0x01, 0x1e}},
+        {'4', {0x02, 0x06, 0x0a, 0x12, 0x1f, 0x02, 0x02}},
+        {'5', {0x1f, 0x10, 0x1e, 0x01, 0x01, 0x11, 0x0e}},
+        {'6', {0x06, 0x08, 0x10, 0x1e, 0x11, 0x11, 0x0e}},
+        {'7', {0x1f, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}},
+        {'8', {0x0e, 0x11, 0x11, 0x0e, 0x11, 0x11, 0x0e}},
+        {'9', {0x0e, 0x11, 0x11, 0x0f, 0x01, 0x02, 0x0c}},
+        {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0c, 0x0c}},
+        {',', {0x00, 0x00, 0x00, 0x00, 0x0c, 0x04, 0x08}},
+        {'!', {0x04, 0x04, 0x04, 0x04, 0x04, 0x00, 0x04}},
+        {'?', {0x0e, 0x11, 0x01, 0x02, 0x04, 0x00, 0x04}},
+        {'\'', {0x04, 0x04, 0x08, 0x00, 0x00, 0x00, 0x00}},
+        {':', {0x00, 0x0c, 0x0c, 0x00, 0x0c, 0x0c, 0x00}},
+        {'-', {0x00, 0x00, 0x00, 0x0e, 0x00, 0x00, 0x00}},
+        {'(', {0x02, 0x04, 0x08, 0x08, 0x08, 0x04, 0x02}},
+        {')', {0x08, 0x04, 0x02, 0x02, 0x02, 0x04, 0x08}},
+        {'/', {0x01, 0x01, 0x02, 0x04, 0x08, 0x10, 0x10}},
+        {'"', {0x0a, 0x0a, 0x00, 0x00, 0x00, 0x00, 0x00}},
+    };
+    return table;
+}
+
+const Glyph* glyphOf(char ch) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    const auto& table = glyphs();
+    auto it = table.find(ch);
+    if (it != table.end()) return &it->second;
+    return ch == ' ' ? nullptr : &table.at('?');
+}
+
+}  // namespace
+
+void fillRect(engine::Renderer& r, engine::Rect a, engine::Color colour) {
+    engine::Quad q;
+    q.pos[0] = {a.minX(), a.minY()};
+    q.pos[1] = {a.maxX(), a.minY()};
+    q.pos[2] = {a.minX(), a.maxY()};
+    q.pos[3] = {a.maxX(), a.maxY()};
+    q.color = colour;
+    r.drawQuad(nullptr, q, engine::BlendFunc{}, engine::ColorMask{});
+}
+
+float textWidth(std::string_view text, float square) {
+    if (text.empty()) return 0;
+    return (float(text.size()) * (kColumns + 1) - 1) * square;
+}
+
+float textHeight(float square) {
+    return kRows * square;
+}
+
+void drawText(engine::Renderer& r, std::string_view text, engine::Vec2 at, float square,
+              engine::Color colour) {
+    float left = at.x;
+    for (const char ch : text) {
+        if (const Glyph* g = glyphOf(ch)) {
+            for (int row = 0; row < kRows; ++row) {
+                const float y = at.y + float(kRows - 1 - row) * square;
+                // One quad per run of lit squares.
+                for (int col = 0; col < kColumns;) {
+                    if (!((*g)[row] >> (kColumns - 1 - col) & 1)) {
+                        ++col;
+                        continue;
+                    }
+                    int end = col;
+                    while (end < kColumns && ((*g)[row] >> (kColumns - 1 - end) & 1)) ++end;
+                    fillRect(r, {left + float(col) * square, y, float(end - col) * square, square},
+                             colour);
+                    col = end;
+                }
+            }
+        }
+        left += (kColumns + 1) * square;
+    }
+}
+
+void drawTextCentred(engine::Renderer& r, std::string_view text, engine::Vec2 centre, float square,
+                     engine::Color colour) {
+    drawText(r, text, {centre.x - textWidth(text, square) / 2, centre.y - textHeight(square) / 2},
+             square, colour);
+}
+
+std::vector<std::string> wrapText(std::string_view text, std::size_t columns) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of(" \n", start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string word(text.substr(start, end - start));
+        const bool breakAfter = end < text.size() && text[end] == '\n';
+        start = end + 1;
+        while (word.size() > columns) {  // a word longer than a line
+            if (!line.empty()) lines.push_back(std::move(line));
+            lines.push_back(word.substr(0, columns));
+            word.erase(0, columns);
+            line.clear();
+        }
+        if (!line.empty() && line.size() + 1 + word.size() > columns) {
+            lines.push_back(std::move(line));
+            line.clear();
+        }
+        if (!word.empty()) line += (line.empty() ? "" : " ") + word;
+        if (breakAfter) {
+            lines.push_back(std::move(line));
+            line.clear();
+        }
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
+}
+
+}  // namespace velorine::desktop
