@@ -28,7 +28,7 @@ std::string wrapped(const std::string& text, std::size_t indent) {
         const std::string word = text.substr(start, end - start);
         start = end + 1;
         if (column > indent && column + 1 + word.size() > kPageWidth) {
-            out += "\n" + std::string(indent, ' ');
+            out.append("\n").append(indent, ' ');
             column = indent;
         } else if (column > indent) {
             out += ' ';
@@ -41,14 +41,15 @@ std::string wrapped(const std::string& text, std::size_t indent) {
 }
 
 void append(std::string& page, const CommandHelp& c) {
-    page += "usage: velorine " + c.synopsis + "\n\n" + c.what + "\n";
+    page.append("usage: velorine ").append(c.synopsis).append("\n\n").append(c.what).append("\n");
     if (c.options.empty()) return;
     std::size_t width = 0;
     for (const OptionHelp& o : c.options) width = std::max(width, o.name.size());
     page += "\noptions:\n";
     for (const OptionHelp& o : c.options) {
-        page += "  " + o.name + std::string(width - o.name.size() + 2, ' ') +
-                wrapped(o.what + " (default: " + o.value + ")", width + 4) + "\n";
+        const std::string text = o.what + " (default: " + o.value + ")";
+        page.append("  ").append(o.name).append(width - o.name.size() + 2, ' ');
+        page.append(wrapped(text, width + 4)).append("\n");
     }
 }
 
@@ -129,7 +130,8 @@ std::string overviewHelp() {
     std::size_t width = 0;
     for (const CommandHelp& c : all) width = std::max(width, c.name.size());
     for (const CommandHelp& c : all) {
-        page += "  " + c.name + std::string(width - c.name.size() + 2, ' ') + c.summary + "\n";
+        page.append("  ").append(c.name).append(width - c.name.size() + 2, ' ');
+        page.append(c.summary).append("\n");
     }
     page +=
         "\noptions:\n"
