@@ -5,15 +5,10 @@
 #include <cmath>
 #include <limits>
 
-#include "../support/headless.h"
-#include "dump.h"
 #include "engine/jni.h"
-#include "engine/sprite.h"
-#include "engine/widgets.h"
 #include "event_log.h"
 #include "java_side.h"
 #include "json.h"
-#include "json_reader.h"
 #include "options.h"
 #include "script.h"
 
@@ -204,63 +199,4 @@ TEST(JavaSide, AnswersFromItsStateAndGrantsEachRewardOnce) {
     java.grantReward();
     EXPECT_FALSE(jni->callStaticBool(kJavaClass, "ISREWARDGRANT", "()Z", &found));
     EXPECT_FALSE(found);
-}
-
-// What a dump adds for outside checks: flips, whether a button takes touches, and how much of
-// each item a scroll view shows once it has scrolled.
-TEST(Dump, FlipsTouchesAndTheVisiblePartOfScrolledItems) {
-    test_support::HeadlessEngine headless(
-        test_support::writePictures("velorine-dump", {{"thumb.png", 100, 80, {}}}));
-    engine::RefPtr<engine::Scene> scene = engine::Scene::create();
-    engine::RefPtr<engine::Sprite> arrow = engine::Sprite::create("thumb.png");
-    arrow->setFlippedX(true);
-    scene->addChild(arrow);
-    // A strip 250 wide over four items 100 wide, scrolled to its right end: the last two
-    // and a half show.
-    engine::RefPtr<engine::ScrollView> strip = engine::ScrollView::create();
-    strip->setDirection(engine::ScrollView::Direction::Horizontal);
-    strip->setContentSize({250, 80});
-    strip->setInnerContainerSize({400, 80});
-    strip->setPosition({100, 300});
-    scene->addChild(strip);
-    std::vector<engine::Button*> items;
-    for (int i = 0; i < 4; ++i) {
-        engine::RefPtr<engine::Button> b = engine::Button::create("thumb.png");
-        b->setPosition({50.0f + 100.0f * float(i), 40});
-        b->setTouchEnabled(i != 3);
-        strip->innerContainer()->addChild(b);
-        items.push_back(b.get());
-    }
-    strip->jumpToRight();
-
-    std::string text;
-    JsonWriter w(text);
-    writeNodeTree(w, *scene);
-    const std::optional<runner_test::Json> tree = runner_test::parseJson(text);
-    ASSERT_TRUE(tree) << text;
-    const auto& kids = tree->get("children")->items;
-    ASSERT_EQ(kids.size(), 2u);
-    EXPECT_TRUE(kids[0].get("flipX")->boolean);
-    EXPECT_FALSE(kids[0].get("flipY")->boolean);
-    EXPECT_EQ(kids[0].get("touchEnabled"), nullptr) << "a sprite takes no touches of its own";
-    EXPECT_EQ(kids[0].get("clip"), nullptr) << "the arrow is not in a scroll view";
-    const runner_test::Json& view = kids[1];
-    EXPECT_TRUE(view.get("touchEnabled")->boolean);
-    EXPECT_EQ(view.get("clip"), nullptr) << "the view itself is not clipped";
-    const auto& inner = view.get("children")->items;
-    ASSERT_EQ(inner.size(), 1u);
-    const auto& buttons = inner[0].get("children")->items;
-    ASSERT_EQ(buttons.size(), 4u);
-    const auto box = [](const runner_test::Json& n, const char* key) {
-        std::vector<double> v;
-        for (const runner_test::Json& x : n.get(key)->items) v.push_back(x.number);
-        return v;
-    };
-    // The container starts 150 left of the view, which spans x 100 to 350.
-    EXPECT_EQ(buttons[0].get("clip")->type, runner_test::Json::Type::Null) << "out of sight";
-    EXPECT_EQ(box(buttons[1], "clip"), (std::vector<double>{100, 300, 50, 80}));
-    EXPECT_EQ(box(buttons[2], "clip"), box(buttons[2], "box"));
-    EXPECT_EQ(box(buttons[3], "clip"), (std::vector<double>{250, 300, 100, 80}));
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(buttons[i].get("touchEnabled")->boolean, i != 3) << "item " << i;
 }

@@ -261,6 +261,94 @@ TEST(Sim, DumpShowsWhichWayAPictureIsFlipped) {
     }
 }
 
+std::vector<const Json*> nodesOf(const Json& tree, const std::function<bool(const Json&)>& want) {
+    std::vector<const Json*> out;
+    const std::function<void(const Json&)> walk = [&](const Json& n) {
+        if (want(n)) out.push_back(&n);
+        for (const Json& c : n.get("children")->items) walk(c);
+    };
+    walk(tree);
+    return out;
+}
+
+std::vector<double> numbers(const Json& array) {
+    std::vector<double> out;
+    for (const Json& v : array.items) out.push_back(v.number);
+    return out;
+}
+
+// The make-up level, unlocked with a video on the map, a category opened: its strip of items
+// runs in from the right and takes no touches until it has risen. Level 10 is five steps left
+// of level 1 on the map.
+TEST(Sim, DumpShowsAStripMidScrollWhatItShowsAndThatItsItemsTakeNoTouchesYet) {
+    std::string script = "wait 1.5\ntap 145 522\nwait 3\n";
+    for (int i = 0; i < 5; ++i) script += "tap 70 502\nwait 2\n";
+    script +=
+        "tap 384 382\nwait 1.5\n"                 // the locked level opens the video pop-up
+        "tap 469 408\nwait 1\nad reward admob\n"  // Watch, and the video pays out
+        "wait 2\ntap 384 382\nwait 3\n"           // the level, unlocked
+        "tap 120 126\nwait 0.8\ndump\nwait 1.2\ndump\n";
+    const Outcome r = sim(script, {"--ads", "admob:rewarded", "--events", "scene,dump"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::vector<Json> dumps = r.events("dump");
+    ASSERT_EQ(dumps.size(), 2u);
+    ASSERT_EQ(dumps[0].str("scene"), "MakeUp");
+
+    const auto shownStrip = [](const Json& tree) -> const Json* {
+        for (const Json* v : nodesOf(tree, [](const Json& n) {
+                 return n.str("type") == "ScrollView" && n.get("visible")->boolean;
+             }))
+            return v;
+        return nullptr;
+    };
+    const Json* strip = shownStrip(*dumps[0].get("tree"));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->get("clip"), nullptr) << "the strip is in no other scroll view";
+    const std::vector<double> view = numbers(*strip->get("box"));
+    const std::vector<const Json*> items =
+        nodesOf(*strip, [](const Json& n) { return n.str("type") == "Button"; });
+    ASSERT_EQ(items.size(), 10u);
+    int hidden = 0, cut = 0;
+    for (const Json* item : items) {
+        const std::string name = item->str("picture");
+        EXPECT_FALSE(item->get("touchEnabled")->boolean) << name << " takes touches mid-rise";
+        const std::vector<double> b = numbers(*item->get("box"));
+        const double x0 = std::max(b[0], view[0]), x1 = std::min(b[0] + b[2], view[0] + view[2]);
+        const double y0 = std::max(b[1], view[1]), y1 = std::min(b[1] + b[3], view[1] + view[3]);
+        const Json* clip = item->get("clip");
+        ASSERT_NE(clip, nullptr) << name;
+        if (x1 <= x0 || y1 <= y0) {
+            EXPECT_EQ(clip->type, Json::Type::Null) << name << " is out of the view";
+            ++hidden;
+            continue;
+        }
+        ASSERT_EQ(clip->type, Json::Type::Array) << name;
+        const std::vector<double> c = numbers(*clip);
+        const std::vector<double> want{x0, y0, x1 - x0, y1 - y0};
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(c[i], want[i], 0.01) << name << " [" << i << "]";
+        cut += c[2] < b[2] - 0.5;
+    }
+    EXPECT_GT(hidden, 0);
+    EXPECT_GT(cut, 0) << "no item cut by the view's edge mid-scroll";
+
+    // Risen, the items take touches.
+    const Json* risen = shownStrip(*dumps[1].get("tree"));
+    ASSERT_NE(risen, nullptr);
+    for (const Json* item :
+         nodesOf(*risen, [](const Json& n) { return n.str("type") == "Button"; }))
+        EXPECT_TRUE(item->get("touchEnabled")->boolean) << item->str("picture");
+
+    // The panel's page arrows are one picture; the one on the left is mirrored.
+    const std::vector<const Json*> arrows = nodesOf(
+        *dumps[0].get("tree"), [](const Json& n) { return n.str("picture") == "PanNext.png"; });
+    ASSERT_EQ(arrows.size(), 2u);
+    for (const Json* a : arrows) {
+        EXPECT_EQ(a->get("flipX")->boolean, a->get("x")->number < 384) << a->get("x")->number;
+        EXPECT_EQ(a->get("clip"), nullptr) << "an arrow outside every scroll view has no clip";
+        EXPECT_EQ(a->get("touchEnabled"), nullptr) << "a sprite takes no touches of its own";
+    }
+}
+
 // Only the kinds asked for are printed, and what the game does is the same: the filter only
 // reads the log.
 TEST(Sim, EventsKeepsTheKindsAskedForAndCanLeaveOutThePolls) {
