@@ -42,6 +42,10 @@ EventFilter::EventFilter() : kept_(kinds().begin(), kinds().end()) {}
 
 std::optional<EventFilter> EventFilter::parse(const std::string& list, std::string* error) {
     EventFilter f;
+    if (list.find_first_not_of(',') == std::string::npos) {
+        if (error) *error = "--events needs at least one kind, e.g. scene,sfx or all,-polls";
+        return std::nullopt;
+    }
     bool first = true;
     std::size_t start = 0;
     while (start <= list.size()) {

@@ -20,7 +20,7 @@ class EventFilter {
 
     // "scene,sfx", "all,-polls", "-jni": items in order, `all` adds every kind, KIND adds one,
     // -KIND takes one away; a list that starts with a -KIND starts from all. Empty with a
-    // one-line reason in *error when an item is not a kind.
+    // one-line reason in *error when an item is not a kind or the list names none.
     static std::optional<EventFilter> parse(const std::string& list, std::string* error);
     // The kinds a list may name.
     static const std::vector<std::string>& kinds();

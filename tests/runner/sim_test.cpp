@@ -397,11 +397,14 @@ TEST(Sim, EventsKeepsTheKindsAskedForAndCanLeaveOutThePolls) {
         granted |= e.str("method") == "ISREWARDGRANT" && e.get("result")->boolean;
     EXPECT_TRUE(granted);
 
-    const Outcome bad = sim(script, {"--events", "scene,sounds"});
-    EXPECT_EQ(bad.code, 2);
-    ASSERT_EQ(bad.errLines().size(), 1u) << bad.err;
-    EXPECT_NE(bad.err.find("\"sounds\""), std::string::npos) << bad.err;
-    EXPECT_EQ(bad.out, "");
+    for (const char* kinds : {"scene,sounds", ""}) {
+        const Outcome bad = sim(script, {"--events", kinds});
+        EXPECT_EQ(bad.code, 2) << kinds;
+        ASSERT_EQ(bad.errLines().size(), 1u) << bad.err;
+        EXPECT_NE(bad.err.find(*kinds ? "\"sounds\"" : "at least one"), std::string::npos)
+            << bad.err;
+        EXPECT_EQ(bad.out, "");
+    }
 }
 
 TEST(Sim, OnlyTheFirstLaunchWritesTheStore) {
