@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "run_velorine.h"
 
@@ -134,8 +135,13 @@ TEST(Command, PlayWithoutADisplayExitsOneSayingHowToRunHeadless) {
         {{{"DISPLAY", ":987"}, {"WAYLAND_DISPLAY", std::nullopt}},
          "cannot open the display DISPLAY=:987"},
     };
+    // SDL's start, which fails on the display, leaves libdbus's own buffers behind; a
+    // sanitizer build's leak checker would count them as the game's.
+    const std::string suppressions = scratchDir() + "/lsan.supp";
+    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
     for (Case& c : cases) {
         c.env.push_back({"SDL_VIDEODRIVER", std::nullopt});
+        c.env.push_back({"LSAN_OPTIONS", "suppressions=" + suppressions + ":print_suppressions=0"});
         const Outcome r = velorine({"play", "--store", scratchDir() + "/store"}, "", c.env);
         EXPECT_EQ(r.code, 1) << c.says;
         ASSERT_EQ(r.errLines().size(), 1u) << r.err;
