@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/printable.h"
 #include "engine/store.h"
 #include "engine/trace.h"
 #include "store_format.h"
@@ -142,7 +143,7 @@ class FileStore final : public Store {
         std::fprintf(stderr,
                      "store: key %s refused: keys must be non-empty, without spaces or "
                      "control characters\n",
-                     printableKey(key).c_str());
+                     engine::printable(key).c_str());
         return false;
     }
 
