@@ -1,8 +1,13 @@
 // The other subcommands end to end, and the command line's mistakes.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 
 #include "run_velorine.h"
 
@@ -55,4 +60,57 @@ TEST(Command, TheMonkeyIsRepeatableBySeed) {
     ASSERT_EQ(a.code, 0) << a.err;
     EXPECT_NE(a.out.find("seed 3, 400 events"), std::string::npos) << a.out;
     EXPECT_EQ(velorine(args).out, a.out);
+}
+
+namespace {
+
+// `velorine` started in the background with its temporary folders under `tmp`.
+pid_t startVelorine(std::vector<std::string> args, const std::string& tmp) {
+    args.insert(args.begin(), VELORINE_EXE);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("TMPDIR", tmp.c_str(), 1);
+        const int null = ::open("/dev/null", O_RDWR);
+        for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(null, fd);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+bool storeWritten(const std::string& tmp) {
+    for (const auto& e : std::filesystem::directory_iterator(tmp))
+        if (std::filesystem::exists(e.path() / "store.txt")) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(Command, RunsEndedBySignalLeaveNoTemporaryFolder) {
+    const std::string script = scratchDir() + "/long.txt";
+    std::ofstream(script) << "wait 100000\n";
+    const struct {
+        std::vector<std::string> args;
+        int signal;
+    } cases[] = {
+        {{"sim", "--script", script, "--assets", assetDir()}, SIGTERM},
+        {{"monkey", "--events", "100000000", "--assets", assetDir()}, SIGINT},
+        {{"monkey", "--events", "100000000", "--assets", assetDir()}, SIGTERM},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + std::to_string(c.signal));
+        const std::string tmp = scratchDir();
+        const pid_t pid = startVelorine(c.args, tmp);
+        ASSERT_GT(pid, 0);
+        for (int i = 0; i < 1000 && !storeWritten(tmp); ++i) ::usleep(10'000);
+        EXPECT_TRUE(storeWritten(tmp)) << "the run never launched the game";
+        ::kill(pid, c.signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+        EXPECT_TRUE(std::filesystem::is_empty(tmp));
+    }
 }
