@@ -53,6 +53,27 @@ TEST(Command, AssetsCheckListsWhatIsMissing) {
     EXPECT_EQ(velorine({"assets", "check", dir + "/none"}).code, 1);
 }
 
+// A pack that holds every file, some of them unusable: the check says what the game would.
+TEST(Command, AssetsCheckReadsEachFileAsTheGameWould) {
+    namespace fs = std::filesystem;
+    const std::string dir = scratchDir() + "/pack";
+    fs::copy(assetDir(), dir);
+    std::ofstream(dir + "/MSPlay.png", std::ios::trunc).close();
+    fs::remove(dir + "/DRWCompPar.plist");
+    fs::create_symlink("/dev/zero", dir + "/DRWCompPar.plist");
+    std::ofstream(dir + "/ToolFin_5.plist", std::ios::trunc) << "<plist><dict>";
+    std::ofstream(dir + "/BGMUSIC.mp3", std::ios::trunc) << std::string(4000, 'j');
+    const Outcome r = velorine({"assets", "check", dir});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out,
+              "unusable: MSPlay.png: not a PNG\n"
+              "unusable: BGMUSIC.mp3: not an MP3 sound: no frame in it decodes\n"
+              "unusable: DRWCompPar.plist: not a regular file\n"
+              "unusable: ToolFin_5.plist: broken: not XML: Start-end tags mismatch\n"
+              "0 missing and 4 unusable of 916 files in " +
+                  dir + "\n");
+}
+
 TEST(Command, TheMonkeyIsRepeatableBySeed) {
     const std::vector<std::string> args{"monkey", "--seed",   "3",       "--events",
                                         "400",    "--assets", assetDir()};
