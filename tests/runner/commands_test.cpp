@@ -74,6 +74,18 @@ TEST(Command, AssetsCheckReadsEachFileAsTheGameWould) {
                   dir + "\n");
 }
 
+// The limit is wall time, so the test sets one every update is over, not a slow machine.
+TEST(Command, TheMonkeyFailsOnAFrameOverItsLimitNamingSeedAndEvent) {
+    const Outcome r = velorine({"monkey", "--seed", "7", "--events", "50", "--slow-frame-ms", "0",
+                                "--assets", assetDir()});
+    EXPECT_EQ(r.code, 1);
+    ASSERT_EQ(r.errLines().size(), 1u) << r.err;
+    EXPECT_EQ(r.err.rfind("velorine monkey: slow frame (", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(" ms, over the 0 ms limit) at seed 7, event 1\n"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(velorine({"monkey", "--slow-frame-ms", "-1"}).code, 2);
+}
+
 TEST(Command, TheMonkeyIsRepeatableBySeed) {
     const std::vector<std::string> args{"monkey", "--seed",   "3",       "--events",
                                         "400",    "--assets", assetDir()};
