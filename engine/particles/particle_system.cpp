@@ -37,15 +37,15 @@ RefPtr<ParticleSystem> ParticleSystem::create(const std::string& file) {
     const std::string path = Engine::exists() ? Engine::current().assetPath(file) : file;
     std::vector<std::uint8_t> bytes;
     std::string error;
-    if (!readAssetFile(path, AssetKind::Particles, &bytes, &error)) {
-        warnAsset("particle file", file, error);
+    const auto unusable = [&](const std::string& why) {
+        if (!Engine::exists() || Engine::current().firstReport("particles:" + file))
+            warnAsset("particle file", file, why);
         return make<ParticleSystem>(file, ParticleConfig{}, false);
-    }
+    };
+    if (!readAssetFile(path, AssetKind::Particles, &bytes, &error)) return unusable(error);
     ParticleConfig config;
-    if (!parseParticleConfig(std::string(bytes.begin(), bytes.end()), &config, &error)) {
-        warnAsset("particle file", file, "broken: " + error);
-        return make<ParticleSystem>(file, ParticleConfig{}, false);
-    }
+    if (!parseParticleConfig(std::string(bytes.begin(), bytes.end()), &config, &error))
+        return unusable("broken: " + error);
     return make<ParticleSystem>(file, config, true);
 }
 

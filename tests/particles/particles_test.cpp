@@ -224,6 +224,13 @@ TEST_F(Emitters, MissingOrBrokenFilesGiveAnEmptyEmitterAndOneWarning) {
     EXPECT_TRUE(renderer().quads.empty());
 }
 
+TEST_F(Emitters, AFileIsWarnedAboutOnceHoweverOftenItIsAskedFor) {
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(add("never-there.plist")->isLoaded());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "warning: particle file \"never-there.plist\": missing\n");
+}
+
 TEST_F(Emitters, FileTextInAWarningIsEscapedOnItsOneLine) {
     std::ofstream(assetDir() / "escape.plist")
         << "<plist><dict><key>bad\nkey\x1b[31m</key><real>1e999</real></dict></plist>";
