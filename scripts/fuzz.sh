@@ -24,8 +24,10 @@ for t in "${targets[@]}"; do
   rm -rf "$work"
   mkdir -p "$work/corpus" "$work/found"
   cp "$root/fuzz/corpus/$t/"* "$work/corpus/"
+  dict=()
+  [ -f "$root/fuzz/$t.dict" ] && dict=(-dict="$root/fuzz/$t.dict")
   if ! "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-      -artifact_prefix="$work/found/" "$@" "$work/corpus" >"$work/log" 2>&1; then
+      -artifact_prefix="$work/found/" "${dict[@]}" "$@" "$work/corpus" >"$work/log" 2>&1; then
     failed=1
     tail -n 80 "$work/log"
     for f in "$work"/found/*; do
