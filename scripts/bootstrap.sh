@@ -12,6 +12,7 @@ packages=(
   openjdk-17-jdk-headless
   xvfb xauth
   xdg-utils
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/asset_file.h"
@@ -14,35 +15,56 @@ bool hasPngSignature(const std::vector<std::uint8_t>& bytes) {
     return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0;
 }
 
-}  // namespace
+bool fail(std::string* why, std::string reason) {
+    if (why) *why = std::move(reason);
+    return false;
+}
 
-bool readPngSize(const std::string& path, int* width, int* height) {
-    std::vector<std::uint8_t> head;
-    if (!readAssetHead(path, AssetKind::Picture, 24, &head, nullptr) || head.size() < 24 ||
-        !hasPngSignature(head))
-        return false;
-    // IHDR follows the signature: length, "IHDR", width, height (big-endian).
-    const unsigned char* h = head.data() + 8;
-    if (h[4] != 'I' || h[5] != 'H' || h[6] != 'D' || h[7] != 'R') return false;
-    auto be32 = [](const unsigned char* p) {
-        return static_cast<int>((unsigned(p[0]) << 24) | (unsigned(p[1]) << 16) |
-                                (unsigned(p[2]) << 8) | unsigned(p[3]));
-    };
-    const int w = be32(h + 8), hh = be32(h + 12);
-    if (w <= 0 || hh <= 0 || w > 16384 || hh > 16384) return false;
-    *width = w;
-    *height = hh;
+bool sizeAllowed(std::uint32_t w, std::uint32_t h, std::string* why) {
+    if (w == 0 || h == 0) return fail(why, "no pixels");
+    if (w > std::uint32_t(kMaxPictureSide) || h > std::uint32_t(kMaxPictureSide))
+        return fail(why, std::to_string(w) + " x " + std::to_string(h) + ", beyond the " +
+                             std::to_string(kMaxPictureSide) + " px a side a picture may be");
     return true;
 }
 
-bool readPng(const std::string& path, Image* out) {
+}  // namespace
+
+bool pngHeaderSize(const std::vector<std::uint8_t>& head, int* width, int* height,
+                   std::string* why) {
+    if (head.size() < 24 || !hasPngSignature(head)) return fail(why, "not a PNG");
+    // IHDR follows the signature: length, "IHDR", width, height (big-endian).
+    const unsigned char* h = head.data() + 8;
+    if (h[4] != 'I' || h[5] != 'H' || h[6] != 'D' || h[7] != 'R') return fail(why, "not a PNG");
+    auto be32 = [](const unsigned char* p) {
+        return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) |
+               (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
+    };
+    const std::uint32_t w = be32(h + 8), hh = be32(h + 12);
+    if (!sizeAllowed(w, hh, why)) return false;
+    *width = int(w);
+    *height = int(hh);
+    return true;
+}
+
+bool readPngSize(const std::string& path, int* width, int* height, std::string* why) {
+    std::vector<std::uint8_t> head;
+    if (!readAssetHead(path, AssetKind::Picture, 24, &head, why)) return false;
+    return pngHeaderSize(head, width, height, why);
+}
+
+bool decodePng(const std::vector<std::uint8_t>& bytes, Image* out, std::string* why) {
     *out = Image{};
-    std::vector<std::uint8_t> bytes;
-    if (!readAssetFile(path, AssetKind::Picture, &bytes, nullptr) || !hasPngSignature(bytes))
-        return false;
+    if (!hasPngSignature(bytes)) return fail(why, "not a PNG");
     png_image img{};
     img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) return false;
+    if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size()))
+        return fail(why, "not a PNG");
+    // The header's size is checked before the pixels are given room.
+    if (!sizeAllowed(img.width, img.height, why)) {
+        png_image_free(&img);
+        return false;
+    }
     img.format = PNG_FORMAT_RGBA;
     Image result;
     result.width = static_cast<int>(img.width);
@@ -50,10 +72,17 @@ bool readPng(const std::string& path, Image* out) {
     result.rgba.resize(PNG_IMAGE_SIZE(img));
     if (!png_image_finish_read(&img, nullptr, result.rgba.data(), 0, nullptr)) {
         png_image_free(&img);
-        return false;
+        return fail(why, "broken PNG data");
     }
     *out = std::move(result);
     return true;
+}
+
+bool readPng(const std::string& path, Image* out, std::string* why) {
+    *out = Image{};
+    std::vector<std::uint8_t> bytes;
+    if (!readAssetFile(path, AssetKind::Picture, &bytes, why)) return false;
+    return decodePng(bytes, out, why);
 }
 
 bool writePng(const std::string& path, const Image& image) {

@@ -1,6 +1,6 @@
 #include "engine/texture.h"
 
-#include <cstdio>
+#include "engine/printable.h"
 
 namespace engine {
 namespace {
@@ -28,9 +28,8 @@ Texture::~Texture() = default;
 const Image& Texture::pixels() {
     if (!decoded_) {
         decoded_ = true;
-        if (!readPng(path_, &pixels_)) {
-            std::fprintf(stderr, "warning: picture \"%s\" could not be decoded\n", name_.c_str());
-        }
+        std::string why;
+        if (!readPng(path_, &pixels_, &why)) warnAsset("picture", name_, why);
     }
     return pixels_;
 }
@@ -57,9 +56,10 @@ RefPtr<Texture> TextureCache::get(const std::string& name) {
     // Names are plain file names inside the asset folder.
     const bool plain = name.find('/') == std::string::npos && name != "." && name != "..";
     int w = 0, h = 0;
-    if (!plain || !readPngSize(pathOf(name), &w, &h)) {
+    std::string why = "not a plain file name";
+    if (!plain || !readPngSize(pathOf(name), &w, &h, &why)) {
         missing_.insert(name);
-        std::fprintf(stderr, "warning: picture \"%s\" is missing or not a PNG\n", name.c_str());
+        warnAsset("picture", name, why);
         return nullptr;
     }
     RefPtr<Texture> t = make<Texture>(name, pathOf(name), w, h);

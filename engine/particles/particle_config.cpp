@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include "engine/particles.h"
+#include "engine/printable.h"
 
 namespace engine {
 namespace {
@@ -32,7 +33,7 @@ bool parseParticleConfig(const std::string& text, ParticleConfig* out, std::stri
     std::map<std::string, std::string> strings;
     for (pugi::xml_node key = dict.child("key"); key; key = key.next_sibling("key")) {
         const pugi::xml_node value = key.next_sibling();
-        if (!value) return fail(std::string("key \"") + key.text().get() + "\" has no value");
+        if (!value) return fail("key " + printable(key.text().get()) + " has no value");
         const std::string name = key.text().get();
         const std::string type = value.name();
         if (type == "real" || type == "integer") {
@@ -43,10 +44,10 @@ bool parseParticleConfig(const std::string& text, ParticleConfig* out, std::stri
             double v = 0;
             const auto [end, ec] = std::from_chars(b, s.data() + s.size(), v);
             if (ec != std::errc() || !std::isfinite(v))
-                return fail("\"" + name + "\" is not a finite number");
+                return fail(printable(name) + " is not a finite number");
             for (const char* e = end; e != s.data() + s.size(); ++e)
                 if (*e != ' ' && *e != '\n' && *e != '\t' && *e != '\r')
-                    return fail("\"" + name + "\" is not a finite number");
+                    return fail(printable(name) + " is not a finite number");
             numbers[name] = v;
         } else if (type == "true" || type == "false") {
             numbers[name] = type == "true" ? 1 : 0;
@@ -55,6 +56,12 @@ bool parseParticleConfig(const std::string& text, ParticleConfig* out, std::stri
         }
         // Other types (embedded picture data, dates) are not ours to read.
     }
+
+    // Every number is used as a float: one finite as a double but not as a float would turn
+    // into infinity there, and infinity into NaN further on.
+    for (const auto& [name, v] : numbers)
+        if (!std::isfinite(static_cast<float>(v)))
+            return fail(printable(name) + " is out of range");
 
     auto num = [&](const char* k, double fallback = 0) {
         auto it = numbers.find(k);

@@ -7,14 +7,20 @@
 #include "engine/asset_file.h"
 #include "engine/engine.h"
 #include "engine/particles.h"
+#include "engine/printable.h"
 
 namespace engine {
 namespace {
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+// A particle lives at least a frame: one born to die sooner is drawn once all the same.
+constexpr float kShortestLife = 1.0f / 60;
+// Births per emitter per frame at most; the pack's busiest stream needs three.
+constexpr int kMaxBirthsPerFrame = 256;
 
+// NaN comes out as 0, so no colour can reach the conversion to a byte undefined.
 float clamp01(float v) {
-    return std::clamp(v, 0.0f, 1.0f);
+    return v > 0 ? (v < 1 ? v : 1.0f) : 0.0f;
 }
 
 float effect() {
@@ -31,20 +37,15 @@ RefPtr<ParticleSystem> ParticleSystem::create(const std::string& file) {
     const std::string path = Engine::exists() ? Engine::current().assetPath(file) : file;
     std::vector<std::uint8_t> bytes;
     std::string error;
-    if (!readAssetFile(path, AssetKind::Particles, &bytes, &error)) {
-        if (error == "missing")
-            std::fprintf(stderr, "warning: particle file \"%s\" is missing\n", file.c_str());
-        else
-            std::fprintf(stderr, "warning: particle file \"%s\" cannot be read: %s\n", file.c_str(),
-                         error.c_str());
+    const auto unusable = [&](const std::string& why) {
+        if (!Engine::exists() || Engine::current().firstReport("particles:" + file))
+            warnAsset("particle file", file, why);
         return make<ParticleSystem>(file, ParticleConfig{}, false);
-    }
+    };
+    if (!readAssetFile(path, AssetKind::Particles, &bytes, &error)) return unusable(error);
     ParticleConfig config;
-    if (!parseParticleConfig(std::string(bytes.begin(), bytes.end()), &config, &error)) {
-        std::fprintf(stderr, "warning: particle file \"%s\" is broken: %s\n", file.c_str(),
-                     error.c_str());
-        return make<ParticleSystem>(file, ParticleConfig{}, false);
-    }
+    if (!parseParticleConfig(std::string(bytes.begin(), bytes.end()), &config, &error))
+        return unusable("broken: " + error);
     return make<ParticleSystem>(file, config, true);
 }
 
@@ -92,6 +93,7 @@ void ParticleSystem::emit(const Affine& world) {
     Particle p{};
     p.life = c.lifespan + c.lifespanVariance * effect();
     if (!(p.life > 0)) return;
+    p.life = std::max(p.life, kShortestLife);
     p.born = world;
     p.origin = {c.sourceVariance.x * effect(), c.sourceVariance.y * effect()};
 
@@ -161,7 +163,12 @@ void ParticleSystem::update(float dt) {
             const double interval = config_.lifespan / config_.maxParticles;
             if (particles_.size() < max) emitCounter_ += dt;
             const Affine world = nodeToWorldTransform();
+            int births = 0;
             while (particles_.size() < max && emitCounter_ >= interval) {
+                if (births++ == kMaxBirthsPerFrame) {
+                    emitCounter_ = 0;  // what is over the cap is not owed to later frames
+                    break;
+                }
                 emit(world);
                 emitCounter_ -= interval;
             }

@@ -1,6 +1,7 @@
 // The file is read once, when the store is made, and written whole on every flush: to a
 // temporary file beside it, synced, then renamed over it, so that a crash or a full disk
-// leaves either the old file or the new one, never half of one.
+// leaves either the old file or the new one, never half of one. A store linked in from
+// elsewhere is written where the link points.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +11,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
+#include "engine/printable.h"
 #include "engine/store.h"
 #include "engine/trace.h"
 #include "store_format.h"
@@ -61,8 +64,41 @@ mode_t modeFor(const std::string& path) {
     return 0600;
 }
 
+constexpr std::string_view kTempSuffix = ".tmp-";
+constexpr std::size_t kTempRandomChars = 6;  // mkostemp's XXXXXX
+
+// Where the store really lives: a link (a store kept elsewhere, linked in) is followed, so
+// the new file replaces its target and the link stays.
+std::string resolveLinks(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::path p = path;
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && fs::is_symlink(p, ec); ++hops) {
+        const fs::path to = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = to.is_absolute() ? to : p.parent_path() / to;
+    }
+    return p.string();
+}
+
+// Temporary files of writes that a crash or a kill cut short: nothing else makes such names,
+// and each is a partial copy nothing will read.
+void removeStaleTemps(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path file = path;
+    const std::string prefix = file.filename().string() + std::string(kTempSuffix);
+    const fs::path parent = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(parent, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.size() == prefix.size() + kTempRandomChars && name.rfind(prefix, 0) == 0 &&
+            e.is_regular_file(ec))
+            fs::remove(e.path(), ec);
+    }
+}
+
 bool writeAtomically(const std::string& path, const std::string& text) {
-    std::string temp = path + ".tmp-XXXXXX";
+    std::string temp = path + std::string(kTempSuffix) + "XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return failed("create a file beside", path);
     FILE* f = ::fdopen(fd, "w");
@@ -94,8 +130,10 @@ bool writeAtomically(const std::string& path, const std::string& text) {
 
 class FileStore final : public Store {
   public:
-    FileStore(std::string path, Trace* trace) : path_(std::move(path)), trace_(trace) {
+    FileStore(const std::string& path, Trace* trace)
+        : path_(path.empty() ? path : resolveLinks(path)), trace_(trace) {
         if (path_.empty()) return;
+        removeStaleTemps(path_);
         // No file or an unreadable one: a first run.
         std::optional<std::string> text = readWhole(path_);
         if (!text) return;
@@ -142,7 +180,7 @@ class FileStore final : public Store {
         std::fprintf(stderr,
                      "store: key %s refused: keys must be non-empty, without spaces or "
                      "control characters\n",
-                     printableKey(key).c_str());
+                     engine::printable(key).c_str());
         return false;
     }
 

@@ -1,7 +1,6 @@
 #include "store_format.h"
 
 #include <charconv>
-#include <cstdio>
 #include <string_view>
 
 #include "engine/store.h"
@@ -79,21 +78,6 @@ std::string formatStore(const StoreContents& c) {
     for (const auto& [key, value] : c.bools) out += "b " + key + (value ? " 1\n" : " 0\n");
     for (const auto& [key, value] : c.ints) out += "i " + key + " " + std::to_string(value) + "\n";
     return out;
-}
-
-std::string printableKey(const std::string& key) {
-    std::string out = "\"";
-    for (const char ch : key) {
-        const auto u = static_cast<unsigned char>(ch);
-        if (u < ' ' || u == 0x7f) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\x%02x", u);
-            out += esc;
-        } else {
-            out += ch;
-        }
-    }
-    return out + "\"";
 }
 
 }  // namespace engine

@@ -16,7 +16,4 @@ struct StoreContents {
 std::optional<StoreContents> parseStore(const std::string& text);
 std::string formatStore(const StoreContents& contents);
 
-// A key as it can be shown on one line of an error message.
-std::string printableKey(const std::string& key);
-
 }  // namespace engine

@@ -1,7 +1,9 @@
-// `velorine assets check [DIR]`: the asset folder against every file the game can ask for.
+// `velorine assets check [DIR]`: the asset folder against every file the game can ask for,
+// each file read as the game would read it.
 
 #include <cstdio>
 
+#include "asset_probe.h"
 #include "commands.h"
 #include "manifest/manifest.h"
 #include "options.h"
@@ -14,6 +16,12 @@ namespace {
 
 std::string defaultManifest() {
     return velorine::installedOr("manifest.txt", manifest::defaultManifestPath());
+}
+
+std::optional<std::string> problemOf(const manifest::Entry& e, const std::string& path) {
+    if (e.picture()) return pictureProblem(path);
+    if (e.sound()) return soundProblem(path);
+    return particleProblem(path);
 }
 
 }  // namespace
@@ -33,14 +41,24 @@ int runAssets(const Args& args) {
         complain("assets", error);
         return 1;
     }
-    const std::vector<std::string> missing = manifest::missingFiles(*m, dir);
-    for (const std::string& name : missing) std::printf("missing: %s\n", name.c_str());
-    if (!missing.empty()) {
-        std::printf("%zu of %zu files missing in %s\n", missing.size(), m->entries.size(),
-                    dir.c_str());
+    std::size_t missing = 0, unusable = 0;
+    for (const manifest::Entry& e : m->entries) {
+        const std::optional<std::string> problem = problemOf(e, dir + "/" + e.name);
+        if (!problem) continue;
+        if (*problem == "missing") {
+            ++missing;
+            std::printf("missing: %s\n", e.name.c_str());
+        } else {
+            ++unusable;
+            std::printf("unusable: %s: %s\n", e.name.c_str(), problem->c_str());
+        }
+    }
+    if (missing + unusable > 0) {
+        std::printf("%zu missing and %zu unusable of %zu files in %s\n", missing, unusable,
+                    m->entries.size(), dir.c_str());
         return 1;
     }
-    std::printf("all %zu files present in %s\n", m->entries.size(), dir.c_str());
+    std::printf("all %zu files present and usable in %s\n", m->entries.size(), dir.c_str());
     return 0;
 }
 

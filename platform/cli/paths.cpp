@@ -1,9 +1,16 @@
 #include "paths.h"
 
+#include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <climits>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -44,6 +51,67 @@ std::optional<std::string> storePathProblem(const std::string& path) {
     return std::nullopt;
 }
 
+namespace {
+
+// What the handler of an ending signal needs to remove the temporary folder: made before any
+// such signal can come, read only through async-signal-safe calls. One folder at a time.
+struct PendingFolder {
+    char dir[PATH_MAX] = {};
+    volatile sig_atomic_t armed = 0;
+    struct sigaction previous[3];
+} g_pending;
+
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// Empties the folder (it holds files only) and removes it, with system calls alone.
+void removeFolderNow(const char* dir) {
+    const int fd = ::open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        alignas(8) char buf[4096];
+        for (;;) {
+            const long n = ::syscall(SYS_getdents64, fd, buf, sizeof buf);
+            if (n <= 0) break;
+            // Each record: inode (8), offset (8), record length (2), type (1), name.
+            for (long at = 0; at < n;) {
+                unsigned short length = 0;
+                std::memcpy(&length, buf + at + 16, sizeof length);
+                const char* name = buf + at + 19;
+                if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
+                    ::unlinkat(fd, name, 0);
+                at += length;
+            }
+        }
+        ::close(fd);
+    }
+    ::rmdir(dir);
+}
+
+void onEndingSignal(int sig) {
+    if (g_pending.armed) removeFolderNow(g_pending.dir);
+    // Then the signal's own ending, so whoever sent it sees the process end by it.
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+void removeOnEndingSignals(const std::string& dir) {
+    std::snprintf(g_pending.dir, sizeof g_pending.dir, "%s", dir.c_str());
+    g_pending.armed = 1;
+    struct sigaction sa {};
+    sa.sa_handler = onEndingSignal;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : kEndingSignals) sigaddset(&sa.sa_mask, sig);
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+        ::sigaction(kEndingSignals[i], &sa, &g_pending.previous[i]);
+}
+
+void keepOnEndingSignals() {
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+        ::sigaction(kEndingSignals[i], &g_pending.previous[i], nullptr);
+    g_pending.armed = 0;
+}
+
+}  // namespace
+
 TempStore::TempStore() {
     std::error_code ec;
     fs::path base = fs::temp_directory_path(ec);
@@ -55,9 +123,11 @@ TempStore::TempStore() {
         throw std::runtime_error("cannot make a temporary folder for the store");
     dir_ = buf.data();
     path_ = (fs::path(dir_) / "store.txt").string();
+    removeOnEndingSignals(dir_);
 }
 
 TempStore::~TempStore() {
+    keepOnEndingSignals();
     std::error_code ec;
     fs::remove_all(dir_, ec);
 }

@@ -14,8 +14,9 @@ std::optional<std::string> assetDirProblem(const std::string& dir);
 // One line naming the problem when the store cannot live at `path`.
 std::optional<std::string> storePathProblem(const std::string& path);
 
-// A fresh store file in a private temporary folder, removed with this object. The file does
-// not exist yet, so a run on it is a first launch.
+// A fresh store file in a private temporary folder, removed with this object, or when the
+// process is ended by SIGTERM, SIGINT or SIGHUP. The file does not exist yet, so a run on it
+// is a first launch. One at a time.
 class TempStore {
   public:
     TempStore();  // throws std::runtime_error when no temporary folder can be made

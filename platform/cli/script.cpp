@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/printable.h"
 #include "java_side.h"
 
 namespace cli {
@@ -72,9 +73,8 @@ std::optional<std::int64_t> parseCount(std::string_view s, std::int64_t max) {
     return v;
 }
 
-std::string quoted(std::string_view s) {
-    return std::string("\"").append(s).append("\"");
-}
+// Script text in an error: escaped and cut, so a binary or huge token stays one short line.
+using engine::printable;
 
 class LineParser {
   public:
@@ -122,7 +122,7 @@ class LineParser {
         else if (name == "screenshot")
             ok = screenshot();
         else
-            return fail("unknown command " + quoted(name));
+            return fail("unknown command " + printable(name));
         if (ok) *out = std::move(cmd_);
         return ok;
     }
@@ -144,8 +144,9 @@ class LineParser {
     bool wait() {
         if (!arity(1, 1, "wait SECONDS")) return false;
         const std::optional<std::int64_t> f = secondsToFrames(arg(1));
-        if (!f) return fail("wait needs seconds as a non-negative decimal, not " + quoted(arg(1)));
-        if (*f > kMaxFrames) return fail("wait " + std::string(arg(1)) + " is too long");
+        if (!f)
+            return fail("wait needs seconds as a non-negative decimal, not " + printable(arg(1)));
+        if (*f > kMaxFrames) return fail("wait " + printable(arg(1)) + " is too long");
         cmd_.kind = Command::Kind::Frames;
         cmd_.frames = *f;
         return true;
@@ -154,7 +155,7 @@ class LineParser {
     bool frames() {
         if (!arity(1, 1, "frames N")) return false;
         const std::optional<std::int64_t> n = parseCount(arg(1), kMaxFrames);
-        if (!n) return fail("frames needs a whole number of frames, not " + quoted(arg(1)));
+        if (!n) return fail("frames needs a whole number of frames, not " + printable(arg(1)));
         cmd_.kind = Command::Kind::Frames;
         cmd_.frames = *n;
         return true;
@@ -163,8 +164,8 @@ class LineParser {
     bool coordinates(std::size_t first, engine::Vec2* p) {
         const std::optional<float> x = parseCoordinate(arg(first));
         const std::optional<float> y = parseCoordinate(arg(first + 1));
-        if (!x) return fail("not a coordinate: " + quoted(arg(first)));
-        if (!y) return fail("not a coordinate: " + quoted(arg(first + 1)));
+        if (!x) return fail("not a coordinate: " + printable(arg(first)));
+        if (!y) return fail("not a coordinate: " + printable(arg(first + 1)));
         *p = {*x, *y};
         return true;
     }
@@ -184,13 +185,14 @@ class LineParser {
         if (tokens_.size() > 5) {
             const std::optional<std::int64_t> steps = parseCount(arg(5), kMaxDragSteps);
             if (!steps || *steps < 1)
-                return fail("drag needs at least one step, not " + quoted(arg(5)));
+                return fail("drag needs at least one step, not " + printable(arg(5)));
             cmd_.steps = static_cast<int>(*steps);
         }
         if (tokens_.size() > 6) {
             const std::optional<std::int64_t> f = secondsToFrames(arg(6));
             if (!f || *f > kMaxFrames)
-                return fail("drag needs seconds as a non-negative decimal, not " + quoted(arg(6)));
+                return fail("drag needs seconds as a non-negative decimal, not " +
+                            printable(arg(6)));
             cmd_.frames = *f;
         }
         return true;
@@ -204,20 +206,20 @@ class LineParser {
             return true;
         }
         const std::optional<std::int64_t> code = parseCount(arg(1), 1 << 30);
-        if (!code) return fail("key needs \"back\" or a key code, not " + quoted(arg(1)));
+        if (!code) return fail("key needs \"back\" or a key code, not " + printable(arg(1)));
         cmd_.key = static_cast<int>(*code);
         return true;
     }
 
     bool bare(Command::Kind kind) {
-        if (tokens_.size() != 1) return fail(quoted(arg(0)) + " takes no arguments");
+        if (tokens_.size() != 1) return fail(printable(arg(0)) + " takes no arguments");
         cmd_.kind = kind;
         return true;
     }
 
     bool source(std::size_t i) {
         const std::optional<AdSource> s = adSourceByName(arg(i));
-        if (!s) return fail("ad source must be admob or java, not " + quoted(arg(i)));
+        if (!s) return fail("ad source must be admob or java, not " + printable(arg(i)));
         cmd_.source = *s;
         return true;
     }
@@ -231,7 +233,7 @@ class LineParser {
             if (!source(2)) return false;
             const std::optional<engine::AdKind> kind = adKindByName(arg(3));
             if (!kind)
-                return fail("ad kind must be banner, full or rewarded, not " + quoted(arg(3)));
+                return fail("ad kind must be banner, full or rewarded, not " + printable(arg(3)));
             cmd_.kind = op == "load" ? Command::Kind::AdLoad : Command::Kind::AdFail;
             cmd_.adKind = *kind;
             return true;
@@ -248,14 +250,14 @@ class LineParser {
             cmd_.kind = Command::Kind::AdReward;
             return true;
         }
-        return fail("unknown ad command " + quoted(op) + " (load, fail, callback or reward)");
+        return fail("unknown ad command " + printable(op) + " (load, fail, callback or reward)");
     }
 
     bool java() {
         if (tokens_.size() != 3 || arg(1) != "missing")
             return fail("expected \"java missing METHOD|all\"");
         if (arg(2) != "all" && !isJavaMethod(arg(2)))
-            return fail(std::string(kJavaClass) + " has no method " + quoted(arg(2)));
+            return fail(std::string(kJavaClass) + " has no method " + printable(arg(2)));
         cmd_.kind = Command::Kind::JavaMissing;
         cmd_.text = std::string(arg(2));
         return true;

@@ -46,6 +46,31 @@ std::unique_ptr<engine::HeadlessGl> makeGl(std::string* reason) {
     return nullptr;
 }
 
+// The game's store, remembering whether a save failed: the game plays on, but a run whose
+// store could not be written did not do what it was asked.
+class SaveWatch final : public engine::Store {
+  public:
+    SaveWatch(std::unique_ptr<engine::Store> store, bool* failed)
+        : store_(std::move(store)), failed_(failed) {}
+    bool getBool(const std::string& key, bool fallback) override {
+        return store_->getBool(key, fallback);
+    }
+    int getInt(const std::string& key, int fallback) override {
+        return store_->getInt(key, fallback);
+    }
+    void setBool(const std::string& key, bool value) override { store_->setBool(key, value); }
+    void setInt(const std::string& key, int value) override { store_->setInt(key, value); }
+    bool flush() override {
+        const bool ok = store_->flush();
+        if (!ok) *failed_ = true;
+        return ok;
+    }
+
+  private:
+    std::unique_ptr<engine::Store> store_;
+    bool* failed_;
+};
+
 }  // namespace
 
 Session::Session(const SessionConfig& config, engine::Trace* trace) {
@@ -61,7 +86,8 @@ Session::Session(const SessionConfig& config, engine::Trace* trace) {
         b.renderer = std::move(renderer);
     }
     b.audio = engine::makeRecordingAudio(config.assetDir, trace);
-    b.store = engine::makeFileStore(config.storePath, trace);
+    b.store =
+        std::make_unique<SaveWatch>(engine::makeFileStore(config.storePath, trace), &saveFailed_);
     b.system = engine::makeHeadlessSystem(trace);
     std::unique_ptr<engine::JniStandIn> jni = engine::makeJniStandIn(trace);
     java_.install(*jni);

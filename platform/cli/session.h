@@ -66,6 +66,9 @@ class Session {
     bool screenshot(const std::string& path);
     bool renders() const { return gl_ != nullptr; }
 
+    // A save of the store failed (its line is on stderr): the run goes on, but ends in failure.
+    bool saveFailed() const { return saveFailed_; }
+
     engine::Engine& engine() { return *engine_; }
     engine::Director& director() { return engine_->director(); }
     JavaSide& java() { return java_; }
@@ -81,6 +84,7 @@ class Session {
     GameApp* app_ = nullptr;
     std::int64_t frames_ = 0;
     bool background_ = false;
+    bool saveFailed_ = false;
 };
 
 }  // namespace cli

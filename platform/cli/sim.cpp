@@ -1,6 +1,8 @@
 // `velorine sim`: a script run headless, its event log on standard output.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -24,15 +26,23 @@ namespace cli {
 
 namespace {
 
-std::optional<std::string> readScript(const std::string& path) {
+// The script's text, or a UsageError naming the file and what is wrong with it.
+std::string readScript(const std::string& path) {
     if (path == "-") {
         std::ostringstream s;
         s << std::cin.rdbuf();
         return s.str();
     }
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw UsageError("cannot read the script " + path + ": it is a folder");
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in) throw UsageError("cannot read the script " + path + ": " + std::strerror(errno));
+    try {
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        throw UsageError("cannot read the script " + path + ": " + std::strerror(errno));
+    }
 }
 
 void writeDump(EventLog& log, engine::Director& director) {
@@ -128,10 +138,9 @@ int runSim(const Args& args) {
         filter = std::move(*f);
     }
 
-    const std::optional<std::string> text = readScript(*scriptPath);
-    if (!text) throw UsageError("cannot read the script " + *scriptPath);
+    const std::string text = readScript(*scriptPath);
     ScriptError error;
-    const std::optional<Script> script = parseScript(*text, &error);
+    const std::optional<Script> script = parseScript(text, &error);
     if (!script) {
         complain("sim", (*scriptPath == "-" ? std::string("standard input") : *scriptPath) +
                             ", line " + std::to_string(error.line) + ": " + error.message);
@@ -193,6 +202,7 @@ int runSim(const Args& args) {
             code = 1;
             break;
         }
+    if (code == 0 && session->saveFailed()) code = 1;
     session.reset();
     if (!log.flush()) {
         complain("sim", "cannot write the event log");

@@ -197,6 +197,11 @@ TEST_F(Emitters, MissingOrBrokenFilesGiveAnEmptyEmitterAndOneWarning) {
         {"huge.plist",
          "<plist><dict><key>maxParticles</key><real>1e300</real>"
          "<key>particleLifespan</key><real>1</real></dict></plist>"},
+        // Finite as a double, infinite as the float it is used as.
+        {"float-overflow.plist",
+         "<plist><dict><key>maxParticles</key><integer>5</integer><key>particleLifespan</key>"
+         "<real>1</real><key>startColorRed</key><real>1e300</real>"
+         "<key>startColorVarianceRed</key><real>1e300</real></dict></plist>"},
         {"blend.plist",
          "<plist><dict><key>maxParticles</key><integer>5</integer><key>particleLifespan</key>"
          "<real>1</real><key>blendFuncSource</key><integer>12345</integer></dict></plist>"},
@@ -217,6 +222,23 @@ TEST_F(Emitters, MissingOrBrokenFilesGiveAnEmptyEmitterAndOneWarning) {
         p->removeFromParent();
     }
     EXPECT_TRUE(renderer().quads.empty());
+}
+
+TEST_F(Emitters, AFileIsWarnedAboutOnceHoweverOftenItIsAskedFor) {
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(add("never-there.plist")->isLoaded());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "warning: particle file \"never-there.plist\": missing\n");
+}
+
+TEST_F(Emitters, FileTextInAWarningIsEscapedOnItsOneLine) {
+    std::ofstream(assetDir() / "escape.plist")
+        << "<plist><dict><key>bad\nkey\x1b[31m</key><real>1e999</real></dict></plist>";
+    ::testing::internal::CaptureStderr();
+    RefPtr<ParticleSystem> p = add("escape.plist");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "warning: particle file \"escape.plist\": broken: \"bad\\x0akey\\x1b[31m\" is not "
+              "a finite number\n");
 }
 
 TEST_F(Emitters, EachEmitterReportsItsWorldPlaceOnceWhenItEntersTheScene) {
@@ -337,6 +359,25 @@ TEST_F(Emitters, EachParticleIsOneQuadInTheFilesBlendFadedWithTheEmitter) {
     p->setVisible(false);
     engine->director().draw(renderer());
     EXPECT_TRUE(renderer().quads.empty());
+}
+
+TEST_F(Emitters, AbsurdRatesAreBoundedPerFrameAndTooShortLivesLastAFrame) {
+    // A hundred thousand particles a frame, each dead before it could be drawn.
+    writeParticles("absurd.plist", {{"maxParticles", "100000"},
+                                    {"particleLifespan", "1e-30"},
+                                    {"particleLifespanVariance", "0"},
+                                    {"duration", "-1"}});
+    RefPtr<ParticleSystem> p = add("absurd.plist");
+    ASSERT_TRUE(p->isLoaded());
+    std::size_t most = 0;
+    for (int f = 0; f < 30; ++f) {
+        frames(1);
+        most = std::max(most, p->particleCount());
+        ASSERT_GT(p->particleCount(), 0u) << "frame " << f;  // each is drawn once
+    }
+    EXPECT_LE(most, 256u);
+    engine->director().draw(renderer());
+    EXPECT_EQ(renderer().quads.size(), p->particleCount());
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // The other subcommands end to end, and the command line's mistakes.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -48,6 +52,39 @@ TEST(Command, AssetsCheckListsWhatIsMissing) {
     EXPECT_EQ(partial.out.find("missing: MSBG.png\n"), std::string::npos);
 
     EXPECT_EQ(velorine({"assets", "check", dir + "/none"}).code, 1);
+}
+
+// A pack that holds every file, some of them unusable: the check says what the game would.
+TEST(Command, AssetsCheckReadsEachFileAsTheGameWould) {
+    namespace fs = std::filesystem;
+    const std::string dir = scratchDir() + "/pack";
+    fs::copy(assetDir(), dir);
+    std::ofstream(dir + "/MSPlay.png", std::ios::trunc).close();
+    fs::remove(dir + "/DRWCompPar.plist");
+    fs::create_symlink("/dev/zero", dir + "/DRWCompPar.plist");
+    std::ofstream(dir + "/ToolFin_5.plist", std::ios::trunc) << "<plist><dict>";
+    std::ofstream(dir + "/BGMUSIC.mp3", std::ios::trunc) << std::string(4000, 'j');
+    const Outcome r = velorine({"assets", "check", dir});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out,
+              "unusable: MSPlay.png: not a PNG\n"
+              "unusable: BGMUSIC.mp3: not an MP3 sound: no frame in it decodes\n"
+              "unusable: DRWCompPar.plist: not a regular file\n"
+              "unusable: ToolFin_5.plist: broken: not XML: Start-end tags mismatch\n"
+              "0 missing and 4 unusable of 916 files in " +
+                  dir + "\n");
+}
+
+// The limit is wall time, so the test sets one every update is over, not a slow machine.
+TEST(Command, TheMonkeyFailsOnAFrameOverItsLimitNamingSeedAndEvent) {
+    const Outcome r = velorine({"monkey", "--seed", "7", "--events", "50", "--slow-frame-ms", "0",
+                                "--assets", assetDir()});
+    EXPECT_EQ(r.code, 1);
+    ASSERT_EQ(r.errLines().size(), 1u) << r.err;
+    EXPECT_EQ(r.err.rfind("velorine monkey: slow frame (", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(" ms, over the 0 ms limit) at seed 7, event 1\n"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(velorine({"monkey", "--slow-frame-ms", "-1"}).code, 2);
 }
 
 TEST(Command, TheMonkeyIsRepeatableBySeed) {
@@ -148,5 +185,58 @@ TEST(Command, PlayWithoutADisplayExitsOneSayingHowToRunHeadless) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("velorine autoplay"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("xvfb-run"), std::string::npos) << r.err;
+    }
+}
+
+namespace {
+
+// `velorine` started in the background with its temporary folders under `tmp`.
+pid_t startVelorine(std::vector<std::string> args, const std::string& tmp) {
+    args.insert(args.begin(), VELORINE_EXE);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("TMPDIR", tmp.c_str(), 1);
+        const int null = ::open("/dev/null", O_RDWR);
+        for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(null, fd);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+bool storeWritten(const std::string& tmp) {
+    for (const auto& e : std::filesystem::directory_iterator(tmp))
+        if (std::filesystem::exists(e.path() / "store.txt")) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(Command, RunsEndedBySignalLeaveNoTemporaryFolder) {
+    const std::string script = scratchDir() + "/long.txt";
+    std::ofstream(script) << "wait 100000\n";
+    const struct {
+        std::vector<std::string> args;
+        int signal;
+    } cases[] = {
+        {{"sim", "--script", script, "--assets", assetDir()}, SIGTERM},
+        {{"monkey", "--events", "100000000", "--assets", assetDir()}, SIGINT},
+        {{"monkey", "--events", "100000000", "--assets", assetDir()}, SIGTERM},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + std::to_string(c.signal));
+        const std::string tmp = scratchDir();
+        const pid_t pid = startVelorine(c.args, tmp);
+        ASSERT_GT(pid, 0);
+        for (int i = 0; i < 1000 && !storeWritten(tmp); ++i) ::usleep(10'000);
+        EXPECT_TRUE(storeWritten(tmp)) << "the run never launched the game";
+        ::kill(pid, c.signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+        EXPECT_TRUE(std::filesystem::is_empty(tmp));
     }
 }

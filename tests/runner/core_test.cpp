@@ -11,6 +11,7 @@
 #include "json.h"
 #include "options.h"
 #include "script.h"
+#include "slow_frames.h"
 
 using namespace cli;
 
@@ -199,4 +200,22 @@ TEST(JavaSide, AnswersFromItsStateAndGrantsEachRewardOnce) {
     java.grantReward();
     EXPECT_FALSE(jni->callStaticBool(kJavaClass, "ISREWARDGRANT", "()Z", &found));
     EXPECT_FALSE(found);
+}
+
+TEST(SlowFrames, TheFirstUpdateOverTheLimitIsKept) {
+    std::int64_t now = 0;
+    std::int64_t step = 0;  // what the next update takes
+    SlowFrames watch(50, [&] { return now += step, now; });
+    const auto update = [&](std::int64_t ms) {
+        step = 0;
+        watch.time([&] { step = ms * 1'000'000; });
+    };
+    update(1);
+    update(50);  // at the limit is not over it
+    EXPECT_FALSE(watch.slowMs());
+    update(73);
+    update(120);
+    ASSERT_TRUE(watch.slowMs());
+    EXPECT_DOUBLE_EQ(*watch.slowMs(), 73);
+    EXPECT_EQ(watch.limitMs(), 50);
 }

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -94,6 +99,60 @@ TEST(Sim, ScriptErrorsNameTheLineAndRunNothing) {
         EXPECT_NE(r.err.find("line " + std::to_string(c.line) + ":"), std::string::npos) << r.err;
         EXPECT_FALSE(fs::exists(store)) << "the game started: " << c.script;
     }
+}
+
+TEST(Sim, ScriptTextInAnErrorIsEscapedAndCut) {
+    const struct {
+        std::string script;
+        std::string quote;
+    } cases[] = {
+        {std::string("tap 1 \x1b[2J\0x\xff\n", 13), "\"\\x1b[2J\\x00x\\xff\""},
+        {"wait " + std::string(1 << 20, '9') + "\n", "\"" + std::string(80, '9') + "\"..."},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = sim(c.script);
+        EXPECT_EQ(r.code, 2);
+        ASSERT_EQ(r.errLines().size(), 1u) << r.err;
+        EXPECT_LT(r.err.size(), 300u);
+        EXPECT_NE(r.err.find(c.quote), std::string::npos) << r.err;
+    }
+}
+
+TEST(Sim, AScriptThatCannotBeReadIsAUsageErrorNamingIt) {
+    const std::string dir = scratchDir();
+    for (const std::string& path : {dir, dir + "/absent.txt"}) {
+        const Outcome r = velorine({"sim", "--script", path});
+        EXPECT_EQ(r.code, 2) << path;
+        ASSERT_EQ(r.errLines().size(), 1u) << r.err;
+        EXPECT_NE(r.err.find("the script " + path + ": "), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_NE(velorine({"sim", "--script", dir}).err.find("it is a folder"), std::string::npos);
+}
+
+// The launch saves the store, on a disk that is full: a small file system of its own, mounted
+// where only this test process and its children see it.
+TEST(Sim, AStoreThatCannotBeSavedEndsTheRunInFailureSayingWhy) {
+    const std::string full = scratchDir();
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=16k") != 0)
+        GTEST_SKIP() << "no file system of our own can be mounted here: " << std::strerror(errno);
+    {
+        std::ofstream filler(full + "/filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        for (int i = 0; i < 64 && filler; ++i)
+            filler.write(block.data(), block.size()) << std::flush;
+    }
+    const std::string store = full + "/store";
+    const Outcome r = sim("wait 0.5\nstate\n", {"--store", store});
+    ::umount(full.c_str());
+
+    EXPECT_EQ(r.code, 1);
+    ASSERT_EQ(r.errLines().size(), 1u) << r.err;
+    EXPECT_EQ(r.err.rfind("store: cannot ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+    EXPECT_EQ(r.events("state").size(), 1u);  // the game played on
 }
 
 TEST(Sim, TheSameScriptPrintsTheSameBytes) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <filesystem>
@@ -135,13 +136,37 @@ TEST_F(StoreTest, AnUnfinishedTemporaryFileBesideTheStoreIsIgnored) {
         s->setInt("MULTILANGNO", 6);
         ASSERT_TRUE(s->flush());
     }
-    // What a flush cut off by a crash leaves behind.
+    // What flushes cut off by kills leave behind, and files of other names that stay.
     writeFile(dir_ / "settings.txt.tmp-Ab12Cd", "velorine-store 1\ni MULTILANGNO 7");
+    writeFile(dir_ / "settings.txt.tmp-x9Y8z7", "velorine-sto");
+    writeFile(dir_ / "settings.txt.tmp-mine", "kept");
+    writeFile(dir_ / "other.txt.tmp-Ab12Cd", "kept");
     auto s = open();
     EXPECT_EQ(s->getInt("MULTILANGNO", 0), 6);
+    std::vector<std::string> left = strays();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"other.txt.tmp-Ab12Cd", "settings.txt.tmp-mine"}));
     s->setInt("MULTILANGNO", 8);
     ASSERT_TRUE(s->flush());
     EXPECT_EQ(open()->getInt("MULTILANGNO", 0), 8);
+}
+
+TEST_F(StoreTest, ALinkedStoreIsWrittenWhereItPointsAndStaysALink) {
+    fs::create_directories(dir_ / "elsewhere");
+    const fs::path target = dir_ / "elsewhere" / "real.txt";
+    writeFile(target, "velorine-store 1\ni MULTILANGNO 6\n");
+    fs::create_symlink("elsewhere/real.txt", path_);
+    {
+        auto s = open();
+        EXPECT_EQ(s->getInt("MULTILANGNO", 0), 6);
+        s->setInt("MULTILANGNO", 7);
+        ASSERT_TRUE(s->flush());
+    }
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_EQ(readFile(target), "velorine-store 1\ni MULTILANGNO 7\n");
+    EXPECT_EQ(open()->getInt("MULTILANGNO", 0), 7);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "elsewhere"), fs::directory_iterator()),
+              1);
 }
 
 TEST_F(StoreTest, AnUnwritablePathReportsFalse) {
@@ -212,6 +237,7 @@ TEST_F(StoreTest, AKilledFlushLeavesTheOldOrTheNewFile) {
         ::waitpid(child, nullptr, 0);
 
         auto s = open();
+        EXPECT_TRUE(strays().empty()) << "round " << round << ": " << strays().front();
         const int v = s->getInt("K0", -1);
         ASSERT_GE(v, 0) << "round " << round << ": the store was lost";
         for (int k = 1; k < kKeys; ++k)

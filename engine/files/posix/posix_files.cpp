@@ -1,54 +1,83 @@
 // Pack files straight from the disk.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "engine/asset_file.h"
 
 namespace engine {
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+const char* kindName(AssetKind kind) {
+    switch (kind) {
+        case AssetKind::Picture:
+            return "a picture";
+        case AssetKind::Particles:
+            return "a particle file";
+        case AssetKind::Sound:
+            return "a sound";
+    }
+    return "an asset";
+}
 
-bool readUpTo(const std::string& path, std::size_t limit, std::vector<std::uint8_t>* bytes,
-              std::string* why) {
+bool fail(std::string* why, std::string reason, int fd = -1) {
+    if (fd >= 0) ::close(fd);
+    if (why) *why = std::move(reason);
+    return false;
+}
+
+bool readUpTo(const std::string& path, AssetKind kind, std::size_t limit,
+              std::vector<std::uint8_t>* bytes, std::string* why) {
     bytes->clear();
-    File f(std::fopen(path.c_str(), "rb"));
-    if (!f) {
-        if (why) *why = errno == ENOENT ? "missing" : std::strerror(errno);
-        return false;
-    }
+    // Non-blocking, so a pipe in the pack is refused below instead of waiting for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fail(why, errno == ENOENT ? "missing" : std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return fail(why, std::strerror(errno), fd);
+    if (!S_ISREG(st.st_mode)) return fail(why, "not a regular file", fd);
+    const std::size_t cap = maxAssetFileBytes(kind);
+    const auto tooLarge = [&] {
+        return "larger than the " + std::to_string(cap >> 20) + " MiB " + kindName(kind) +
+               " may be";
+    };
+    if (static_cast<std::uintmax_t>(st.st_size) > cap) return fail(why, tooLarge(), fd);
+    // The size seen may change under us; reading never goes past the cap all the same.
+    const std::size_t want = std::min(limit, cap + 1);
+    bytes->reserve(std::min(want, static_cast<std::size_t>(st.st_size)));
     std::uint8_t chunk[64 * 1024];
-    while (bytes->size() < limit) {
-        const std::size_t want = std::min(sizeof chunk, limit - bytes->size());
-        const std::size_t got = std::fread(chunk, 1, want, f.get());
+    while (bytes->size() < want) {
+        const ssize_t got = ::read(fd, chunk, std::min(sizeof chunk, want - bytes->size()));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            bytes->clear();
+            return fail(why, "read error", fd);
+        }
+        if (got == 0) break;
         bytes->insert(bytes->end(), chunk, chunk + got);
-        if (got < want) break;
     }
-    if (std::ferror(f.get())) {
-        if (why) *why = "read error";
+    ::close(fd);
+    if (bytes->size() > cap) {
         bytes->clear();
-        return false;
+        return fail(why, tooLarge());
     }
     return true;
 }
 
 }  // namespace
 
-bool readAssetFile(const std::string& path, AssetKind, std::vector<std::uint8_t>* bytes,
+bool readAssetFile(const std::string& path, AssetKind kind, std::vector<std::uint8_t>* bytes,
                    std::string* why) {
-    return readUpTo(path, static_cast<std::size_t>(-1), bytes, why);
+    return readUpTo(path, kind, static_cast<std::size_t>(-1), bytes, why);
 }
 
-bool readAssetHead(const std::string& path, AssetKind, std::size_t count,
+bool readAssetHead(const std::string& path, AssetKind kind, std::size_t count,
                    std::vector<std::uint8_t>* bytes, std::string* why) {
-    return readUpTo(path, count, bytes, why);
+    return readUpTo(path, kind, count, bytes, why);
 }
 
 }  // namespace engine

@@ -296,17 +296,12 @@ bool GlesRenderer::upload(Texture* texture, const Image& image) {
     g.height = image.height;
     g.broken = false;
     g.owner = WeakPtr<Texture>(texture);
+    // Alpha is the same before and after premultiplying, so the solid part is found on the
+    // picture as given.
+    const std::size_t bytes = std::size_t(image.width) * std::size_t(image.height) * 4;
     g.opaque = true;
-
-    std::vector<std::uint8_t> premultiplied(
-        image.rgba.begin(), image.rgba.begin() + std::ptrdiff_t(image.width) * image.height * 4);
-    for (std::size_t i = 0; i < premultiplied.size(); i += 4) {
-        std::uint8_t* p = &premultiplied[i];
-        if (p[3] == 255) continue;
-        g.opaque = false;
-        for (int c = 0; c < 3; ++c) p[c] = scale255(p[c], p[3]);
-    }
-    g.solid = g.opaque ? kWholeQuad : largestSolidPart(premultiplied, image.width, image.height);
+    for (std::size_t i = 3; i < bytes && g.opaque; i += 4) g.opaque = image.rgba[i] == 255;
+    g.solid = g.opaque ? kWholeQuad : largestSolidPart(image.rgba, image.width, image.height);
     glBindTexture(GL_TEXTURE_2D, g.texture);
     boundTexture_ = g.texture;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -315,9 +310,25 @@ bool GlesRenderer::upload(Texture* texture, const Image& image) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    // Rows go in top first, so v = 0 is the picture's top row as the quads expect.
+    // Rows go in top first, so v = 0 is the picture's top row as the quads expect. An opaque
+    // picture is already premultiplied; any other goes in a band of rows at a time, so a big
+    // one is never held twice.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 premultiplied.data());
+                 g.opaque ? image.rgba.data() : nullptr);
+    if (!g.opaque) {
+        const std::size_t rowBytes = std::size_t(image.width) * 4;
+        const int bandRows = int(std::max<std::size_t>(1, (256u << 10) / rowBytes));
+        std::vector<std::uint8_t> band;
+        for (int y = 0; y < image.height; y += bandRows) {
+            const int rows = std::min(bandRows, image.height - y);
+            const auto first = image.rgba.begin() + std::ptrdiff_t(std::size_t(y) * rowBytes);
+            band.assign(first, first + std::ptrdiff_t(std::size_t(rows) * rowBytes));
+            for (std::size_t i = 0; i < band.size(); i += 4)
+                for (int c = 0; c < 3; ++c) band[i + c] = scale255(band[i + c], band[i + 3]);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, image.width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                            band.data());
+        }
+    }
     return true;
 }
 

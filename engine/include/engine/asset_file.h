@@ -3,6 +3,11 @@
 // comes through here, so a host that keeps its pack elsewhere (a browser fetching it, an APK's
 // asset manager) provides its own back end, and the limits on what a file may be live in one
 // place.
+//
+// A pack is outside input all the same (a bad export, a half-copied folder, a modded install):
+// only regular files are read, links followed, and each kind has a size no real file of it
+// reaches, so a link to a device, a pipe or a runaway file is one warning, never a hang or
+// the memory of the machine.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,12 +18,31 @@ namespace engine {
 
 enum class AssetKind { Picture, Particles, Sound };
 
-// The whole file, or false with a short reason ("missing", "not a regular file", ...) that the
-// caller puts in its one warning.
+// Bytes a file of each kind may have at most. A picture of the largest side the engine takes
+// (image.h) compresses far below its cap; particle files are a few kilobytes of XML, a little
+// more with an embedded texture; sounds are short effects and a music loop of a few minutes.
+constexpr std::size_t kMaxPictureFileBytes = 64u << 20;
+constexpr std::size_t kMaxParticleFileBytes = 4u << 20;
+constexpr std::size_t kMaxSoundFileBytes = 32u << 20;
+constexpr std::size_t maxAssetFileBytes(AssetKind kind) {
+    switch (kind) {
+        case AssetKind::Picture:
+            return kMaxPictureFileBytes;
+        case AssetKind::Particles:
+            return kMaxParticleFileBytes;
+        case AssetKind::Sound:
+            return kMaxSoundFileBytes;
+    }
+    return 0;
+}
+
+// The whole file, or false with a short reason ("missing", "not a regular file", "larger than
+// the 4 MiB a particle file may be", ...) that the caller puts in its one warning.
 bool readAssetFile(const std::string& path, AssetKind kind, std::vector<std::uint8_t>* bytes,
                    std::string* why);
 
 // At most the first `count` bytes of the file (fewer when it is shorter); for header reads.
+// The same checks as readAssetFile, so a file refused whole is refused here too.
 bool readAssetHead(const std::string& path, AssetKind kind, std::size_t count,
                    std::vector<std::uint8_t>* bytes, std::string* why);
 

@@ -3,6 +3,7 @@
 // each on the back end the host chose. Game code reaches it through Engine::current().
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/ads.h"
@@ -54,6 +55,10 @@ class Engine {
     // One frame of the main loop: ad call-backs, then the director's step.
     void step(double dt);
 
+    // True the first time `what` (a pack file that cannot be used) is asked about this run:
+    // a file is warned about once, however often the game asks for it.
+    bool firstReport(const std::string& what) { return reported_.insert(what).second; }
+
   private:
     std::string assetDir_;
     Trace* trace_;
@@ -61,6 +66,7 @@ class Engine {
     Backends backends_;
     Random random_;
     std::unique_ptr<Director> director_;
+    std::set<std::string> reported_;
 };
 
 // The application base a game derives from; the host calls these.

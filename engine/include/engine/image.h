@@ -14,10 +14,20 @@ struct Image {
     bool empty() const { return width <= 0 || height <= 0; }
 };
 
-// Reads only the header; false for a missing or non-PNG file.
-bool readPngSize(const std::string& path, int* width, int* height);
-// Decodes to RGBA8; false (and an empty image) for a missing or broken file.
-bool readPng(const std::string& path, Image* out);
+// Pictures wider or taller than this are refused from their header, before anything is
+// allocated: every GL ES 2 device the game is meant for samples textures of this size, the
+// pack's largest picture is a quarter of it, and one decoded takes 64 MiB.
+constexpr int kMaxPictureSide = 4096;
+
+// Reads only the header; false for a missing or non-PNG file, or one beyond kMaxPictureSide,
+// with `why` set to a short reason for the caller's one warning.
+bool readPngSize(const std::string& path, int* width, int* height, std::string* why = nullptr);
+// Decodes to RGBA8; false (and an empty image) for a missing, broken or too large file.
+bool readPng(const std::string& path, Image* out, std::string* why = nullptr);
+// The same two on a file's bytes already read.
+bool pngHeaderSize(const std::vector<std::uint8_t>& head, int* width, int* height,
+                   std::string* why = nullptr);
+bool decodePng(const std::vector<std::uint8_t>& bytes, Image* out, std::string* why = nullptr);
 // Writes RGBA8; false when the file cannot be written.
 bool writePng(const std::string& path, const Image& image);
 

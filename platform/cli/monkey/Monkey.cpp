@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <random>
+#include <utility>
 
 #include "CrashGuard.h"
 #include "Invariants.h"
@@ -19,6 +21,7 @@
 #include "options.h"
 #include "paths.h"
 #include "session.h"
+#include "slow_frames.h"
 
 namespace cli {
 
@@ -52,12 +55,13 @@ void targets(engine::Node* n, std::vector<engine::Rect>& out) {
 
 class Monkey {
   public:
-    Monkey(std::uint32_t seed, std::string assets, std::string store)
+    Monkey(std::uint32_t seed, std::string assets, std::string store, std::int64_t slowFrameMs)
         : seed_(seed),
           rng_(seed),
           assets_(std::move(assets)),
           store_(std::move(store)),
           guard_(seed, kHangSeconds),
+          slow_(slowFrameMs),
           invariants_(scenes_) {}
 
     int run(std::int64_t events) {
@@ -68,6 +72,15 @@ class Monkey {
             if (session_->director().hasEnded()) {
                 relaunch();
                 continue;
+            }
+            if (const std::optional<double> ms = slow_.slowMs()) {
+                guard_.disarm();
+                std::fprintf(stderr,
+                             "velorine monkey: slow frame (%.1f ms, over the %lld ms limit) at "
+                             "seed %u, event %lld\n",
+                             *ms, static_cast<long long>(slow_.limitMs()), seed_,
+                             static_cast<long long>(e));
+                return 1;
             }
             if (auto broken = invariants_.check(*session_)) {
                 guard_.disarm();
@@ -103,6 +116,12 @@ class Monkey {
         launch();
     }
 
+    // One call into the game, timed against the slow-frame limit.
+    template <typename F>
+    void game(F&& update) {
+        slow_.time(std::forward<F>(update));
+    }
+
     int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
     float uniform(float lo, float hi) {
         return std::uniform_real_distribution<float>(lo, hi)(rng_);
@@ -111,7 +130,7 @@ class Monkey {
     void frames(int n) {
         for (int i = 0; i < n && !session_->director().hasEnded(); ++i) {
             guard_.arm();
-            session_->frame();
+            game([&] { session_->frame(); });
             if (!session_->inBackground()) {
                 invariants_.frame(*session_);
                 ++played_;
@@ -155,17 +174,17 @@ class Monkey {
         const int roll = uniform(0, 999);
         if (roll < 580) {
             const engine::Vec2 p = point();
-            session_->touchDown(p);
+            game([&] { session_->touchDown(p); });
             frames(uniform(1, 3));
             guard_.arm();
-            session_->touchUp(p);
+            game([&] { session_->touchUp(p); });
         } else if (roll < 730) {
             const engine::Vec2 from = point();
             const engine::Vec2 to =
                 uniform(0, 1) ? point()
                               : engine::Vec2{uniform(0.f, kScreenW), uniform(0.f, kScreenH)};
             const int steps = uniform(2, 12);
-            session_->touchDown(from);
+            game([&] { session_->touchDown(from); });
             const int spread = uniform(6, 60);
             int done = 0;
             for (int i = 1; i <= steps; ++i) {
@@ -173,33 +192,39 @@ class Monkey {
                 done = spread * i / steps;
                 const float k = float(i) / float(steps);
                 guard_.arm();
-                session_->touchMove({from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k});
+                game([&] {
+                    session_->touchMove(
+                        {from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k});
+                });
             }
-            session_->touchUp(to);
+            game([&] { session_->touchUp(to); });
         } else if (roll < 830) {
             frames(uniform(30, 180));  // let animations play out
         } else if (roll < 845) {
-            session_->key(uniform(0, 5) ? 6 : uniform(0, 100));
+            const int code = uniform(0, 5) ? 6 : uniform(0, 100);
+            game([&] { session_->key(code); });
         } else if (roll < 865) {
-            session_->background();
+            game([&] { session_->background(); });
             frames(uniform(0, 30));
             guard_.arm();
-            session_->foreground();
+            game([&] { session_->foreground(); });
         } else if (roll < 925) {
             const AdSource source = uniform(0, 1) ? AdSource::Admob : AdSource::Java;
             const auto kind = static_cast<engine::AdKind>(uniform(0, 2));
             if (uniform(0, 5))
-                session_->adLoad(source, kind);
+                game([&] { session_->adLoad(source, kind); });
             else
-                session_->adFail(source, kind);
+                game([&] { session_->adFail(source, kind); });
         } else if (roll < 965) {
-            session_->adReward(uniform(0, 1) ? AdSource::Admob : AdSource::Java);
+            const AdSource source = uniform(0, 1) ? AdSource::Admob : AdSource::Java;
+            game([&] { session_->adReward(source); });
         } else if (roll < 985) {
-            session_->admob().dismiss();  // the player closes a full-screen ad
+            game([&] { session_->admob().dismiss(); });  // the player closes a full-screen ad
         } else if (roll < 992) {
-            session_->adCallback(uniform(0, 1) ? "SomeOtherAd" : "");
+            const char* placement = uniform(0, 1) ? "SomeOtherAd" : "";
+            game([&] { session_->adCallback(placement); });
         } else {
-            warp();
+            game([&] { warp(); });
         }
         frames(uniform(1, 20));
     }
@@ -209,6 +234,7 @@ class Monkey {
     std::string assets_;
     std::string store_;
     CrashGuard guard_;
+    SlowFrames slow_;
     SceneWatch scenes_;
     Invariants invariants_;
     std::unique_ptr<Session> session_;
@@ -219,9 +245,10 @@ class Monkey {
 }  // namespace
 
 int runMonkey(const Args& args) {
-    const Options opts(args, {"seed", "events", "assets"}, 0);
+    const Options opts(args, {"seed", "events", "assets", "slow-frame-ms"}, 0);
     const auto seed = static_cast<std::uint32_t>(opts.number("seed", 1, 0, 0xffffffffLL));
     const std::int64_t events = opts.number("events", 1000, 0, 100'000'000);
+    const std::int64_t slowFrameMs = opts.number("slow-frame-ms", kDefaultSlowFrameMs, 0, 60'000);
     const std::string assets = opts.get("assets", defaultAssetDir());
     if (auto problem = assetDirProblem(assets)) {
         complain("monkey", *problem);
@@ -229,7 +256,7 @@ int runMonkey(const Args& args) {
     }
     TempStore store;
     resetGlobalsForNewProcess();
-    Monkey m(seed, assets, store.path());
+    Monkey m(seed, assets, store.path(), slowFrameMs);
     return m.run(events);
 }
 
