@@ -42,7 +42,7 @@ bool Mandap::init() {
     buildAltar();
 
     ToolPanelLayout layout;
-    layout.z = 6;
+    layout.allAt(6);  // over the fire pit and the props, whose art reaches into the panel
     for (int n = 1; n <= kTools; ++n)
         layout.tools.push_back({pictureName("MndpBTool%d.png", n), {kToolX[n], 150}, (n - 1) / 2});
     panel_.build(this, layout, sx, sy, offset);

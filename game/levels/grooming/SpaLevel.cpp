@@ -168,9 +168,7 @@ void SpaLevel::buildFace() {
 
 void SpaLevel::buildPanel() {
     ToolPanelLayout layout;
-    layout.z = 6;
-    layout.panelZ = 6;
-    layout.toolZ = 6;
+    layout.allAt(6);
     layout.closeButton = false;
     for (int pg = 0; pg < pageCount(); ++pg)
         for (const SpaBox& b : v_.pages[pg].boxes)
