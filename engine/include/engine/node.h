@@ -100,6 +100,8 @@ class Node : public Ref {
     void stopAllActions();
     void stopAction(Action* action);
     std::size_t numberOfRunningActions() const;
+    // An action with an end is still running on this node: it has not come to rest yet.
+    bool hasEndingActions() const;
 
     // ---- timers ----
     using TimerFn = std::function<void(float)>;
