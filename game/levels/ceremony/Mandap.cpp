@@ -6,6 +6,7 @@
 
 #include "app/globals.h"
 #include "engine/actions.h"
+#include "frame/Hints.h"
 #include "frame/Pictures.h"
 #include "frame/SpriteHelper.h"
 
@@ -94,7 +95,10 @@ void Mandap::buildDecorations() {
         Sprite* arrow =
             SH.GetSprite(shown, 1, "PanNext.png", {700, 880 + static_cast<float>(offset)});
         (n == 3 ? close3_ : close7_) = arrow;
+        arrow->setHint(Hint::Tap);
     }
+    for (int n = 1; n <= kTools; ++n)
+        if (!isPicture(n)) decoration(n)->setHint(Hint::Drop);
 }
 
 void Mandap::update(float) {

@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "frame/Hints.h"
 #include "frame/Pictures.h"
 #include "frame/SpriteHelper.h"
 #include "levels/grooming/SpaTables.h"
@@ -152,6 +153,10 @@ void SpaLevel::buildFace() {
         hairBoxes_[i] = place("CloseNormal.png", v_.hairs[i].boxAt, -5);
         hairBoxes_[i]->setScale(0.4f * sx, 0.4f * sy);
     }
+    // Where the single-step tools work: the face for the sprays, its spots for the rest.
+    markHint(Hint::Drop, {noseDirt_, beard_, masks_[0]});
+    markHints(Hint::Drop, pimpleBoxes_);
+    markHints(Hint::Drop, hairBoxes_);
     for (int i = 0; i < kDrops; ++i) {
         Sprite* d = place("Water_drops.png", kSpaDrops[i].at, 5);
         d->setScale(0.7f * sx, 0.8f * sy);
@@ -234,6 +239,7 @@ void SpaLevel::buildTools() {
         slices_[k] = SH.GetSprite(this, 0.3f, "SLemonU.png", {at.x * sx, at.y * sy}, 6);
         slices_[k]->setVisible(false);
     }
+    markHints(Hint::Drop, slices_);
 }
 
 void SpaLevel::onExit() {

@@ -12,6 +12,8 @@
 #include "ad_list.h"
 #include "app/GameApp.h"
 #include "engine/gl_renderer.h"
+#include "engine/hints.h"
+#include "engine/layer.h"
 #include "java_side.h"
 #include "store_path.h"
 #include "view.h"
@@ -101,6 +103,7 @@ std::unique_ptr<DesktopHost> DesktopHost::open(const DesktopOptions& options,
     if (options.width <= 0 || options.height <= 0) return fail(2, "bad window size");
 
     std::unique_ptr<DesktopHost> host(new DesktopHost);
+    host->hints_ = options.hints;
     host->sdl_ = std::make_unique<Sdl>();
     Sdl& sdl = *host->sdl_;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
@@ -238,6 +241,8 @@ void DesktopHost::draw() {
     renderer_->gl()->setFramebuffer(0, w, h);
     Director& d = engine_->director();
     d.draw(*renderer_);
+    if (Scene* scene = hints_ ? d.runningScene() : nullptr)
+        drawHints(*renderer_, hintShapes(*scene, d.designSize()));
     drawAds(*renderer_, d.designSize(), ads());
     renderer_->endFrame();
 }
@@ -363,6 +368,10 @@ void DesktopHost::handle(const SDL_Event& e) {
             }
             break;
         case SDL_KEYUP:
+            if (e.key.keysym.sym == SDLK_F1) {
+                hints_ = !hints_;
+                break;
+            }
             if (e.key.keysym.sym != SDLK_ESCAPE && e.key.keysym.sym != SDLK_BACKSPACE &&
                 e.key.keysym.sym != SDLK_AC_BACK)
                 break;

@@ -44,6 +44,7 @@ class DesktopHost {
     bool hasJvm() const { return hasJvm_; }
     // What is drawn over the game.
     AdView ads();
+    bool hintsShown() const { return hints_; }
 
   private:
     struct Sdl;
@@ -73,6 +74,7 @@ class DesktopHost {
     bool background_ = false;
     bool touching_ = false;    // a finger is down in the game
     bool adClicking_ = false;  // the press landed on a full-screen ad
+    bool hints_ = false;       // the hints overlay is on
     engine::Vec2 lastTouch_;
 };
 
