@@ -115,10 +115,12 @@ bool Player::tapUntil(const engine::Node* n, const std::function<bool()>& took, 
 void Player::screenshot(const std::string& label) {
     settle();
     waitFor([this] { return atRest(); }, kSettleLimit);
+    char number[16];
+    std::snprintf(number, sizeof number, "%02d-", shots_++);
+    const std::string name = number + label;
+    if (watcher_) watcher_(name);
     if (!session_.renders() || outDir_.empty()) return;
-    char name[16];
-    std::snprintf(name, sizeof name, "%02d-", shots_++);
-    session_.screenshot((std::filesystem::path(outDir_) / (name + label + ".png")).string());
+    session_.screenshot((std::filesystem::path(outDir_) / (name + ".png")).string());
 }
 
 bool Player::fail(std::string why) {

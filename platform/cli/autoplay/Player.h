@@ -70,6 +70,11 @@ class Player {
     // run plays the same either way.
     void screenshot(const std::string& label);
     static constexpr double kSettleLimit = 4;
+    // Called with each screenshot's file name (without ".png") once the screen has settled,
+    // whether it renders or not.
+    void watchScreens(std::function<void(const std::string& shot)> watcher) {
+        watcher_ = std::move(watcher);
+    }
     // Why a driver gave up; printed with the level's summary.
     bool fail(std::string why);
     const std::string& failure() const { return failure_; }
@@ -80,6 +85,7 @@ class Player {
     std::string outDir_;
     int shots_ = 0;
     std::string failure_;
+    std::function<void(const std::string&)> watcher_;
 };
 
 // Taps the level scene's Next button once it is on screen and the panel is free, and waits

@@ -1,0 +1,171 @@
+#include "manifest/labels.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace manifest {
+
+const std::vector<std::string_view> kShapes = {"face",  "figure", "couple", "hand",
+                                               "arm",   "phone",  "bubble", "message",
+                                               "arrow", "ring",   "worn"};
+
+namespace {
+
+constexpr std::string_view kNumber = "{n}";
+
+// Matches `name` against `pattern`, collecting the numbers that its {n} stand for.
+bool match(std::string_view pattern, std::string_view name, std::vector<std::string_view>* nums) {
+    while (!pattern.empty()) {
+        if (pattern.substr(0, kNumber.size()) == kNumber) {
+            size_t digits = 0;
+            while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits])))
+                ++digits;
+            if (digits == 0) return false;
+            nums->push_back(name.substr(0, digits));
+            pattern.remove_prefix(kNumber.size());
+            name.remove_prefix(digits);
+            continue;
+        }
+        if (name.empty() || name.front() != pattern.front()) return false;
+        pattern.remove_prefix(1);
+        name.remove_prefix(1);
+    }
+    return name.empty();
+}
+
+std::string fill(std::string text, const std::vector<std::string_view>& nums) {
+    for (size_t i = 0; i < nums.size(); ++i) {
+        const std::string key = "{" + std::to_string(i + 1) + "}";
+        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at))
+            text.replace(at, key.size(), nums[i]);
+    }
+    return text;
+}
+
+// NAME [SHAPE] "LABEL"; the name may be quoted too.
+bool parseLine(std::string_view line, LabelRule* rule, std::string* problem) {
+    std::vector<std::string> words;
+    bool lastQuoted = false;
+    size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+            ++i;
+            continue;
+        }
+        if (line[i] == '"') {
+            const size_t end = line.find('"', i + 1);
+            if (end == std::string_view::npos) {
+                *problem = "unterminated quote";
+                return false;
+            }
+            words.emplace_back(line.substr(i + 1, end - i - 1));
+            lastQuoted = true;
+            i = end + 1;
+            continue;
+        }
+        size_t end = i;
+        while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r')
+            ++end;
+        words.emplace_back(line.substr(i, end - i));
+        lastQuoted = false;
+        i = end;
+    }
+    if (words.size() < 2 || words.size() > 4 || !lastQuoted || words.back().empty()) {
+        *problem = "a label needs: NAME [SHAPE] [top|bottom] \"LABEL\"";
+        return false;
+    }
+    rule->pattern = words[0];
+    rule->label.text = words.back();
+    for (size_t w = 1; w + 1 < words.size(); ++w) {
+        const std::string& word = words[w];
+        if ((word == "top" || word == "bottom") && rule->label.place.empty()) {
+            rule->label.place = word;
+        } else if (std::find(kShapes.begin(), kShapes.end(), word) != kShapes.end() &&
+                   rule->label.shape.empty()) {
+            rule->label.shape = word;
+        } else {
+            *problem = "unknown shape or place '" + word + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<Label> Labels::find(std::string_view name) const {
+    for (const LabelRule& r : rules) {
+        std::vector<std::string_view> nums;
+        if (match(r.pattern, name, &nums)) {
+            Label l = r.label;
+            l.text = fill(l.text, nums);
+            return l;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Labels> parseLabels(std::string_view text, std::string* error) {
+    Labels result;
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNo;
+        const size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string_view::npos || line[first] == '#') continue;
+        LabelRule rule;
+        rule.line = lineNo;
+        std::string problem;
+        if (!parseLine(line, &rule, &problem)) {
+            if (error) *error = "labels line " + std::to_string(lineNo) + ": " + problem;
+            return std::nullopt;
+        }
+        result.rules.push_back(std::move(rule));
+    }
+    return result;
+}
+
+std::optional<Labels> loadLabels(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot read labels '" + path + "'";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::optional<Labels> result = parseLabels(text.str(), error);
+    if (!result && error) *error = path + ": " + *error;
+    return result;
+}
+
+std::string defaultLabelsPath() {
+    return VELORINE_LABELS_PATH;
+}
+
+PixelBox labelBand(const Picture& p, const Label& label) {
+    const std::string_view shape = label.shape;
+    constexpr int kSmallest = 48;  // below this a label cannot be read on the screen
+    constexpr int kInset = 4;      // inside the 3 px outline
+    const std::string_view style = p.style;
+    // Textures, and what lies over other pictures to change their look (dirt, dimming, the
+    // make-up on a face): the picture below says what it is.
+    const bool textless = style == "brush" || style == "particle" || style == "transparent" ||
+                          style == "speckle" || style == "shade" || shape == "arrow" ||
+                          shape == "worn";
+    if (textless || std::min(p.width, p.height) < kSmallest) return {};
+    // Full-screen pictures: below the strip the tall screen's stretch cuts off.
+    if (p.width >= 760 && p.height >= 1000) return {p.width / 4, 44, p.width / 2, 28};
+    const int band = std::clamp(p.height * 30 / 100, 14, 24);
+    // A frame lies round another picture, whose label is at its bottom: its own goes on top.
+    const bool top = label.place.empty() ? style == "frame" : label.place == "top";
+    if (top) return {kInset, kInset, p.width - 2 * kInset, band};
+    return {kInset, p.height - kInset - band, p.width - 2 * kInset, band};
+}
+
+}  // namespace manifest
