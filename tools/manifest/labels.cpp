@@ -1,9 +1,9 @@
 #include "manifest/labels.h"
 
+#include "lines.h"
+
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
 namespace manifest {
 
@@ -44,34 +44,11 @@ std::string fill(std::string text, const std::vector<std::string_view>& nums) {
     return text;
 }
 
-// NAME [SHAPE] "LABEL"; the name may be quoted too.
+// NAME [SHAPE] [top|bottom] "LABEL"; the name may be quoted too.
 bool parseLine(std::string_view line, LabelRule* rule, std::string* problem) {
     std::vector<std::string> words;
     bool lastQuoted = false;
-    size_t i = 0;
-    while (i < line.size()) {
-        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
-            ++i;
-            continue;
-        }
-        if (line[i] == '"') {
-            const size_t end = line.find('"', i + 1);
-            if (end == std::string_view::npos) {
-                *problem = "unterminated quote";
-                return false;
-            }
-            words.emplace_back(line.substr(i + 1, end - i - 1));
-            lastQuoted = true;
-            i = end + 1;
-            continue;
-        }
-        size_t end = i;
-        while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r')
-            ++end;
-        words.emplace_back(line.substr(i, end - i));
-        lastQuoted = false;
-        i = end;
-    }
+    if (!lines::splitWords(line, &words, problem, &lastQuoted)) return false;
     if (words.size() < 2 || words.size() > 4 || !lastQuoted || words.back().empty()) {
         *problem = "a label needs: NAME [SHAPE] [top|bottom] \"LABEL\"";
         return false;
@@ -109,16 +86,7 @@ std::optional<Label> Labels::find(std::string_view name) const {
 
 std::optional<Labels> parseLabels(std::string_view text, std::string* error) {
     Labels result;
-    int lineNo = 0;
-    size_t pos = 0;
-    while (pos <= text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        ++lineNo;
-        const size_t first = line.find_first_not_of(" \t\r");
-        if (first == std::string_view::npos || line[first] == '#') continue;
+    for (const auto& [lineNo, line] : lines::entryLines(text)) {
         LabelRule rule;
         rule.line = lineNo;
         std::string problem;
@@ -132,16 +100,7 @@ std::optional<Labels> parseLabels(std::string_view text, std::string* error) {
 }
 
 std::optional<Labels> loadLabels(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot read labels '" + path + "'";
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::optional<Labels> result = parseLabels(text.str(), error);
-    if (!result && error) *error = path + ": " + *error;
-    return result;
+    return lines::load<Labels>(path, "labels", error, parseLabels);
 }
 
 std::string defaultLabelsPath() {
