@@ -35,13 +35,22 @@ bool match(std::string_view pattern, std::string_view name, std::vector<std::str
     return name.empty();
 }
 
-std::string fill(std::string text, const std::vector<std::string_view>& nums) {
-    for (size_t i = 0; i < nums.size(); ++i) {
-        const std::string key = "{" + std::to_string(i + 1) + "}";
-        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at))
-            text.replace(at, key.size(), nums[i]);
+// The label with {1}, {2}, ... put in for the numbers.
+std::string fill(std::string_view text, const std::vector<std::string_view>& nums) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '{' && i + 2 < text.size() && text[i + 2] == '}' && text[i + 1] >= '1' &&
+            text[i + 1] <= '9') {
+            const size_t k = static_cast<size_t>(text[i + 1] - '1');
+            if (k < nums.size()) {
+                out.append(nums[k]);
+                i += 2;
+                continue;
+            }
+        }
+        out.push_back(text[i]);
     }
-    return text;
+    return out;
 }
 
 // NAME [SHAPE] [top|bottom] "LABEL"; the name may be quoted too.
