@@ -106,6 +106,10 @@ void Sequence::apply(double e) {
     }
 }
 
+bool Sequence::looping() const {
+    return index_ < parts_.size() && parts_[index_]->looping();
+}
+
 Spawn::Spawn(const std::vector<RefPtr<Action>>& parts) : Composite(maxDuration(parts), parts) {}
 
 void Spawn::start(Node* target) {
@@ -123,6 +127,16 @@ void Spawn::apply(double e) {
         if (done) finished_[i] = 1;
         if (cancelled()) return;
     }
+}
+
+bool Spawn::looping() const {
+    bool any = false;
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+        if (i < finished_.size() && finished_[i]) continue;
+        if (!parts_[i]->looping()) return false;
+        any = true;
+    }
+    return any;
 }
 
 Repeat::Repeat(const RefPtr<Action>& inner, long long times)
@@ -159,6 +173,12 @@ void Repeat::apply(double e) {
     }
     if (!forever && completed_ >= times_) return;
     inner.apply(std::max(0.0, e - static_cast<double>(completed_) * cycle));
+}
+
+// A repeat that outlasts an hour of play is as good as forever.
+bool Repeat::looping() const {
+    constexpr double kForGood = 3600;
+    return times_ < 0 || duration_ - elapsed_ > kForGood;
 }
 
 bool Repeat::advance(double dt) {

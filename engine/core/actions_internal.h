@@ -21,6 +21,7 @@ class Sequence : public Composite {
     explicit Sequence(const std::vector<RefPtr<Action>>& steps);
     void start(Node* target) override;
     void apply(double e) override;
+    bool looping() const override;
 
   private:
     std::vector<double> starts_;
@@ -33,6 +34,7 @@ class Spawn : public Composite {
     explicit Spawn(const std::vector<RefPtr<Action>>& parts);
     void start(Node* target) override;
     void apply(double e) override;
+    bool looping() const override;
 
   private:
     std::vector<char> finished_;
@@ -45,6 +47,7 @@ class Repeat : public Composite {
     void start(Node* target) override;
     void apply(double e) override;
     bool advance(double dt) override;
+    bool looping() const override;
 
   private:
     long long times_;

@@ -163,6 +163,11 @@ std::size_t Node::numberOfRunningActions() const {
                                                   [](const RunningAction& a) { return !a.dead; }));
 }
 
+bool Node::hasEndingActions() const {
+    return std::any_of(actions_.begin(), actions_.end(),
+                       [](const RunningAction& a) { return !a.dead && !a.action->looping(); });
+}
+
 // ---- timers ----
 
 void Node::scheduleOnce(TimerFn fn, float delay, const std::string& key) {

@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "frame/Hints.h"
 #include "frame/SpriteHelper.h"
 
 using namespace engine;
@@ -16,6 +17,7 @@ void RewardedUnlock::build(Node* scene, const std::string& textPicture) {
     text_ = SH.GetSprite(popup_, 1, textPicture, {260, 205}, 100);
     watch_ = SH.GetSprite(popup_, 1, "RVA_Pop_Watch.png", {345, 70}, 100);
     cancel_ = SH.GetSprite(popup_, 1, "RVA_Pop_Cancle.png", {170, 70}, 100);
+    markHint(Hint::Tap, {watch_, cancel_});
 }
 
 void RewardedUnlock::open() {

@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "frame/Hints.h"
 #include "frame/Listeners.h"
 #include "frame/SpriteHelper.h"
 
@@ -51,6 +52,7 @@ void LevelScene::setsetting() {
     btnReplay = SH.GetSprite(this, 1, "UI_Replay.png", kFolded, z);
     btnNext = SH.GetSprite(this, 1, "UI_NextLevel.png", values_.nextAtSetUp, z);
     btnSettings = SH.GetSprite(this, 1, "UI_Setting.png", kFolded, z);
+    markHint(Hint::Tap, {btnLevelMap, btnSound, btnReplay, btnNext, btnSettings});
 }
 
 // ---- timers ----

@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "frame/Hints.h"
 #include "frame/SpriteHelper.h"
 
 using namespace engine;
@@ -25,10 +26,12 @@ void ToolPanel::build(Node* scene, const ToolPanelLayout& layout, float sx, floa
     if (layout.closeButton)
         close_ = SH.GetSprite(scene, 0, "M_ClosePan.png", at(layout.closeAt), layout.z);
 
+    markHint(Hint::Tap, {next_, prev_, close_});
     for (const PanelTool& t : layout.tools) {
         Sprite* s = SH.GetSprite(scene, 1, t.picture, {t.at.x * sx, t.at.y * sy - kRise - off},
                                  layout.toolZ);
         s->setScale(sx, sy);
+        s->setHint(Hint::Tap);
         tools_.push_back(s);
         pageOf_.push_back(t.page);
         pages_ = std::max(pages_, t.page + 1);

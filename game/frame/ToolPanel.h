@@ -32,6 +32,8 @@ struct ToolPanelLayout {
     int z = 0;  // of the arrows and the close button
     int panelZ = 0;
     int toolZ = 0;
+    // Panel, arrows, close button and tools all at one z-order, over the scene's own pictures.
+    void allAt(int order) { z = panelZ = toolZ = order; }
     bool closeButton = true;  // panels whose tools open no strips go without
     std::vector<PanelTool> tools;
 };

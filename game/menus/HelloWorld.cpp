@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "frame/Hints.h"
 #include "frame/Listeners.h"
 #include "frame/SpriteHelper.h"
 
@@ -80,6 +81,7 @@ bool HelloWorld::init() {
     more_ = SH.GetSprite(this, 1, "MSMore.png", {145, 225});
     rate_ = SH.GetSprite(this, 1, "MSRate.png", {65, 345});
     sound_ = SH.GetSprite(this, 1, MUSIC == 1 ? "MSSound.png" : "MSMute.png", {225, 345});
+    markHint(Hint::Tap, {play_, rate_, title_, more_, sound_});
     return true;
 }
 

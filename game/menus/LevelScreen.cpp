@@ -9,6 +9,7 @@
 #include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "frame/Hints.h"
 #include "frame/Listeners.h"
 #include "frame/Pictures.h"
 #include "frame/SpriteHelper.h"
@@ -69,6 +70,8 @@ bool LevelScreen::init() {
         locks_[L]->setVisible(L % 2 == 0 && LVLVIDCHK[L] == 0);
     }
     home_ = SH.GetSprite(this, 1, "UI_Home.png", {70, 850}, 10);
+    markHint(Hint::Tap, {right_, left_, home_});
+    markHints(Hint::Tap, areas_);
 
     shown_ = LEVEL;
     buttons_[shown_]->runAction(act::sequence({act::delay(0.7), slideIn(kOffRight)}));

@@ -30,7 +30,7 @@ std::optional<std::int64_t> wholeNumber(const std::string& s) {
 }  // namespace
 
 Options::Options(const std::vector<std::string>& args, const std::vector<std::string>& valued,
-                 std::size_t maxPositional) {
+                 std::size_t maxPositional, const std::vector<std::string>& flags) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
@@ -40,6 +40,11 @@ Options::Options(const std::vector<std::string>& args, const std::vector<std::st
                 value = name.substr(eq + 1);
                 name = name.substr(0, eq);
                 inline_value = true;
+            }
+            if (std::find(flags.begin(), flags.end(), name) != flags.end()) {
+                if (inline_value) throw UsageError("--" + name + " takes no value");
+                if (!flags_.insert(name).second) throw UsageError("--" + name + " given twice");
+                continue;
             }
             if (std::find(valued.begin(), valued.end(), name) == valued.end())
                 throw UsageError("unknown option --" + name);

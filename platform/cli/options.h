@@ -1,10 +1,12 @@
 #pragma once
-// Command-line options of the subcommands: `--name VALUE` pairs and positional words, checked
-// against what each subcommand takes. Mistakes are usage errors (exit 2, one line).
+// Command-line options of the subcommands: `--name VALUE` pairs, `--name` flags and positional
+// words, checked against what each subcommand takes. Mistakes are usage errors (exit 2, one
+// line).
 
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -21,19 +23,23 @@ struct UsageError : std::runtime_error {
 
 class Options {
   public:
-    // `valued`: the options this subcommand takes, each with a value. Throws UsageError.
+    // `valued`: the options this subcommand takes, each with a value; `flags`: those it takes
+    // without one. Throws UsageError.
     Options(const std::vector<std::string>& args, const std::vector<std::string>& valued,
-            std::size_t maxPositional);
+            std::size_t maxPositional, const std::vector<std::string>& flags = {});
 
     std::optional<std::string> get(const std::string& name) const;
     std::string get(const std::string& name, const std::string& fallback) const;
     const std::vector<std::string>& positional() const { return positional_; }
+    // The flag was given.
+    bool has(const std::string& flag) const { return flags_.count(flag) != 0; }
     // A whole number in [lo, hi]; `fallback` when absent. Throws UsageError.
     std::int64_t number(const std::string& name, std::int64_t fallback, std::int64_t lo,
                         std::int64_t hi) const;
 
   private:
     std::map<std::string, std::string> values_;
+    std::set<std::string> flags_;
     std::vector<std::string> positional_;
 };
 

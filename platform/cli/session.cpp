@@ -9,6 +9,8 @@
 #include "app/GameApp.h"
 #include "engine/audio.h"
 #include "engine/gl_renderer.h"
+#include "engine/hints.h"
+#include "engine/layer.h"
 #include "engine/store.h"
 #include "engine/system.h"
 
@@ -97,6 +99,7 @@ Session::Session(const SessionConfig& config, engine::Trace* trace) {
     ads_ = ads.get();
     b.ads = std::move(ads);
     engine_ = std::make_unique<engine::Engine>(config.assetDir, std::move(b), trace, config.seed);
+    hints_ = config.hints;
 }
 
 Session::~Session() {
@@ -199,7 +202,12 @@ bool Session::screenshot(const std::string& path) {
     std::error_code ec;
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    director().draw(engine_->renderer());
+    engine::Renderer& r = engine_->renderer();
+    director().draw(r);
+    if (engine::Scene* scene = hints_ ? director().runningScene() : nullptr) {
+        engine::drawHints(r, engine::hintShapes(*scene, director().designSize()));
+        r.endFrame();
+    }
     if (!gl_->screenshot(path)) {
         std::fprintf(stderr, "velorine: cannot write the screenshot %s\n", path.c_str());
         return false;

@@ -23,6 +23,7 @@ struct SessionConfig {
     std::string storePath;  // the store's file; empty keeps it in memory
     std::uint32_t seed = 1;
     bool render = false;  // draw with the headless GL context (needed for screenshots)
+    bool hints = false;   // screenshots show the hints overlay
 };
 
 class Session {
@@ -81,6 +82,7 @@ class Session {
     engine::ScriptedAds* ads_ = nullptr;
     engine::JniStandIn* jni_ = nullptr;
     std::unique_ptr<engine::Engine> engine_;
+    bool hints_ = false;
     GameApp* app_ = nullptr;
     std::int64_t frames_ = 0;
     bool background_ = false;

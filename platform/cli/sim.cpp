@@ -125,7 +125,8 @@ bool run(const Command& c, Session& s, EventLog& log, const std::string& outDir)
 }  // namespace
 
 int runSim(const Args& args) {
-    const Options opts(args, {"script", "assets", "store", "seed", "ads", "out", "events"}, 0);
+    const Options opts(args, {"script", "assets", "store", "seed", "ads", "out", "events"}, 0,
+                       {"hints"});
     const std::optional<std::string> scriptPath = opts.get("script");
     if (!scriptPath) throw UsageError("--script FILE is required (- for standard input)");
     const std::uint32_t seed = static_cast<std::uint32_t>(opts.number("seed", 1, 0, 0xffffffffLL));
@@ -183,7 +184,7 @@ int runSim(const Args& args) {
     resetGlobalsForNewProcess();
     try {
         session = std::make_unique<Session>(
-            SessionConfig{assets, store, seed, script->hasScreenshot()}, &log);
+            SessionConfig{assets, store, seed, script->hasScreenshot(), opts.has("hints")}, &log);
     } catch (const std::runtime_error& e) {
         complain("sim", e.what());
         return 1;

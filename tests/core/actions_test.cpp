@@ -101,6 +101,46 @@ TEST(Actions, RepeatedSequenceKeepsExactTimingOverThousandsOfCycles) {
     EXPECT_EQ(calls, 3001);
 }
 
+// A node at rest only plays its loops: what screenshots wait for before they are taken.
+TEST(Actions, ANodeComesToRestWhenOnlyItsLoopsAreLeft) {
+    const auto pulse = [] {
+        return act::sequence({act::scaleTo(0.1, 0.9f), act::scaleTo(0.1, 1.0f)});
+    };
+    struct Case {
+        const char* what;
+        act::ActionPtr action;
+        double restsAfter;  // seconds; 0 = at rest from the start, -1 = never within 5 s
+    };
+    const Case cases[] = {
+        {"a move", act::moveTo(1.0, {10, 0}), 1.0},
+        {"a pulse forever", act::repeatForever(pulse()), 0},
+        {"a pulse three times", act::repeat(pulse(), 3), 0.6},
+        {"a spin-in, then a pulse a hundred million times",
+         act::sequence({act::rotateBy(0.7, 720), act::repeat(pulse(), 100000000)}), 0.7},
+        {"a pulse forever beside a move",
+         act::spawn({act::repeatForever(pulse()), act::moveBy(0.5, {0, 5})}), 0.5},
+        {"a long delay before a step", act::sequence({act::delay(100), act::show()}), -1},
+    };
+    for (const Case& c : cases) {
+        Running r;
+        r.s->runAction(c.action);
+        if (c.restsAfter == 0) {
+            EXPECT_FALSE(r.s->hasEndingActions()) << c.what;
+            continue;
+        }
+        EXPECT_TRUE(r.s->hasEndingActions()) << c.what;
+        if (c.restsAfter < 0) {
+            r.seconds(5);
+            EXPECT_TRUE(r.s->hasEndingActions()) << c.what;
+            continue;
+        }
+        r.seconds(c.restsAfter - 1.0 / 60);
+        EXPECT_TRUE(r.s->hasEndingActions()) << c.what;
+        r.frames(2);
+        EXPECT_FALSE(r.s->hasEndingActions()) << c.what;
+    }
+}
+
 TEST(Actions, InstantsFireInTurnEvenWhenOneFrameSpansSeveral) {
     Running r;
     std::vector<int> order;

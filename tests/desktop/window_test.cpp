@@ -15,6 +15,7 @@
 #include "ad_overlay.h"
 #include "app/globals.h"
 #include "engine/director.h"
+#include "engine/hints.h"
 #include "engine/image.h"
 #include "engine/layer.h"
 #include "engine/sprite.h"
@@ -211,6 +212,20 @@ TEST_F(WindowTest, TheTitleLeadsToTheLevelMapAndTheBackKeyEndsTheGame) {
     ASSERT_EQ(title.height, 768);
     expectPictureShown(title, "MSPlay.png", 0.12f, 0.5f);
     expectPictureShown(title, "MSBG.png", 0.9f, 0.9f);
+
+    // F1 outlines the buttons, and F1 again takes the outlines away.
+    const Rect playBox = sprite("MSPlay.png")->worldBoundingBox();
+    const Vec2 playEdge{playBox.minX() + kHintLine / 2, playBox.midY()};
+    EXPECT_FALSE(host_->hintsShown());
+    key(SDLK_F1);
+    EXPECT_TRUE(host_->hintsShown());
+    const Image hinted = shot("title_hints");
+    EXPECT_TRUE(near(shown(hinted, playEdge), hintColour(Hint::Tap)))
+        << describe(shown(hinted, playEdge));
+    expectPictureShown(hinted, "MSPlay.png", 0.12f, 0.5f);
+    key(SDLK_F1);
+    EXPECT_FALSE(host_->hintsShown());
+    EXPECT_FALSE(near(shown(shot("title_no_hints"), playEdge), hintColour(Hint::Tap)));
 
     // Losing the focus sends the game to the background, which stops it; the focus back
     // starts it again.

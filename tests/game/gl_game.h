@@ -9,6 +9,8 @@
 #include "app/globals.h"
 #include "engine/engine.h"
 #include "engine/headless_gl.h"
+#include "engine/hints.h"
+#include "engine/layer.h"
 #include "game_harness.h"
 
 namespace game_test {
@@ -40,8 +42,14 @@ class GlGame {
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine_->step(1.0 / 60);
     }
-    engine::Image screen() {
+    // With `hints`, the hints overlay over it, as the hosts draw it.
+    engine::Image screen(bool hints = false) {
         director().draw(*renderer_);
+        if (hints) {
+            engine::drawHints(*renderer_, engine::hintShapes(*director().runningScene(),
+                                                             director().designSize()));
+            renderer_->endFrame();
+        }
         return gl_->readPixels();
     }
     engine::Image target(engine::Texture* t) { return renderer_->readTarget(t); }

@@ -112,6 +112,34 @@ TEST(Mandap, ToolsWorkOnlyInTheirOrderAndEachDragPutsItsDecorationInItsPlace) {
     }
 }
 
+// The altar's pictures reach down into the panel: the panel and every tool box must be drawn
+// over the fire pit, the couple and the props, and under the full-screen pictures.
+TEST(Mandap, ThePanelItsArrowsAndTheToolBoxesDrawOverTheAltarAndUnderThePictures) {
+    Altar g;
+    const auto& order = g.m->sortedChildren();
+    auto drawnAt = [&](const Node* n) {
+        for (std::size_t i = 0; i < order.size(); ++i)
+            if (order[i].get() == n) return static_cast<int>(i);
+        return -1;
+    };
+    std::vector<const Node*> panelParts = {g.m->panel().panel(), g.m->panel().nextArrow(),
+                                           g.m->panel().prevArrow()};
+    for (int n = 1; n <= Mandap::kTools; ++n) panelParts.push_back(g.box(n));
+    const int pit = drawnAt(g.find("MndpKundB.png"));
+    const int couple = drawnAt(g.find("MndpChar1.png"));
+    const int prop = drawnAt(g.find("MndpObj2.png"));
+    ASSERT_GE(pit, 0);
+    for (const Node* part : panelParts) {
+        EXPECT_EQ(part->localZOrder(), 6);
+        const int at = drawnAt(part);
+        EXPECT_GT(at, pit);
+        EXPECT_GT(at, couple);
+        EXPECT_GT(at, prop);
+        EXPECT_LT(at, drawnAt(g.deco(3)));
+        EXPECT_LT(at, drawnAt(g.deco(7)));
+    }
+}
+
 TEST(Mandap, ADropShortOfItsPlaceFliesBackAndTheToolCanBeTakenAgain) {
     Altar g;
     g.drag(Game::centre(g.box(1)), {650, 500});

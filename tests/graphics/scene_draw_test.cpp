@@ -61,7 +61,7 @@ TEST_F(SceneDrawTest, SpriteShowsItsPictureAndAHiddenOneNothing) {
     add("HandM_UTool1.png", {600, 600})->setVisible(false);
 
     const Image img = frame();
-    EXPECT_TRUE(near(pixelAt(img, 200, 300 - 55), kTool));  // below the name
+    EXPECT_TRUE(near(pixelAt(img, 200, 300 + 40), kTool));  // above its label
     EXPECT_TRUE(near(pixelAt(img, 200, 300 + 90), kBackground));
     EXPECT_TRUE(near(pixelAt(img, 600, 600), kBackground));
 }

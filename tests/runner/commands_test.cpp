@@ -28,6 +28,8 @@ TEST(Command, UsageErrorsAreOneLineAndExitTwo) {
         {"assets"},
         {"assets", "check", "a", "b"},
         {"play", "--window", "big"},
+        {"sim", "--script", "-", "--hints=yes"},
+        {"play", "--hints", "--hints"},
     };
     for (const auto& args : cases) {
         const Outcome r = velorine(args);

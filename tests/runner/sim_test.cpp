@@ -14,6 +14,7 @@
 #include <functional>
 #include <sstream>
 
+#include "engine/hints.h"
 #include "engine/image.h"
 #include "run_velorine.h"
 
@@ -524,6 +525,36 @@ TEST(Sim, ScreenshotWritesTheFrameAsAPng) {
     for (std::size_t i = 4; i < img.rgba.size(); i += 4)
         if (img.rgba[i] != img.rgba[0] || img.rgba[i + 1] != img.rgba[1]) ++differing;
     EXPECT_GT(differing, img.rgba.size() / 40);
+}
+
+// The overlay only adds outlines in the hint colours to the screenshot, and changes nothing
+// in the game's log.
+TEST(Sim, HintsOutlineTheTapTargetsInTheScreenshotAndLeaveTheLogAsItWas) {
+    const std::string out = scratchDir();
+    const std::string script = "wait 2\nscreenshot plain.png\n";
+    const Outcome plain = sim(script, {"--out", out});
+    if (plain.code == 1 && plain.errLines().size() == 1 && plain.out.empty())
+        GTEST_SKIP() << "no headless GL here: " << plain.err;
+    const Outcome hinted = sim("wait 2\nscreenshot hinted.png\n", {"--out", out, "--hints"});
+    ASSERT_EQ(hinted.code, 0) << hinted.err;
+    EXPECT_EQ(hinted.out, plain.out);
+
+    engine::Image a, b;
+    ASSERT_TRUE(engine::readPng(out + "/plain.png", &a));
+    ASSERT_TRUE(engine::readPng(out + "/hinted.png", &b));
+    ASSERT_EQ(a.rgba.size(), b.rgba.size());
+    const engine::Color tap = engine::hintColour(engine::Hint::Tap);
+    std::size_t outlined = 0, other = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); i += 4) {
+        if (std::memcmp(&a.rgba[i], &b.rgba[i], 4) == 0) continue;
+        const auto is = [&](engine::Color c) {
+            return b.rgba[i] == c.r && b.rgba[i + 1] == c.g && b.rgba[i + 2] == c.b;
+        };
+        ++(is(tap) || is(engine::kHintEdgeColour) ? outlined : other);
+    }
+    // Five buttons' outlines, a few thousand pixels, and nothing else changed.
+    EXPECT_GT(outlined, 2000u);
+    EXPECT_EQ(other, 0u);
 }
 
 TEST(Sim, WithoutAGlContextAScreenshotScriptFailsInOneLineAndRunsNothing) {

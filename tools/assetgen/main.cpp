@@ -1,7 +1,9 @@
 // velorine_assetgen: writes the placeholder asset pack that the manifest describes.
 //
-//   velorine_assetgen --manifest FILE --out DIR [--font TTF] [--jobs N] [--prune]
+//   velorine_assetgen --manifest FILE [--labels FILE] --out DIR [--font TTF] [--jobs N]
+//                     [--prune]
 //
+// The labels default to labels.txt beside the manifest; every picture needs one.
 // Files whose bytes are already right are left untouched. --prune removes pictures, sounds and
 // particle files in DIR that the manifest no longer lists.
 
@@ -17,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "manifest/labels.h"
 #include "manifest/manifest.h"
 #include "picture.h"
 #include "plist.h"
@@ -33,6 +36,7 @@ constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSan
 
 struct Options {
     std::string manifest;
+    std::string labels;
     std::string out;
     std::string font = kDefaultFont;
     unsigned jobs = 0;
@@ -49,6 +53,8 @@ std::optional<Options> parseArgs(int argc, char** argv) {
             o.prune = true;
         } else if (arg == "--manifest" && (v = value())) {
             o.manifest = v;
+        } else if (arg == "--labels" && (v = value())) {
+            o.labels = v;
         } else if (arg == "--out" && (v = value())) {
             o.out = v;
         } else if (arg == "--font" && (v = value())) {
@@ -60,14 +66,21 @@ std::optional<Options> parseArgs(int argc, char** argv) {
         }
     }
     if (o.manifest.empty() || o.out.empty()) return std::nullopt;
+    if (o.labels.empty()) o.labels = (fs::path(o.manifest).parent_path() / "labels.txt").string();
     return o;
 }
 
 // The bytes of one file of the pack.
-bool makeFile(const manifest::Entry& e, TextWriter* text, std::vector<std::uint8_t>* bytes,
-              std::string* error) {
-    if (const manifest::Picture* p = e.picture())
-        return assetgen::encodePng(assetgen::drawPicture(e.name, *p, *text), bytes, error);
+bool makeFile(const manifest::Entry& e, const manifest::Labels& labels, TextWriter* text,
+              std::vector<std::uint8_t>* bytes, std::string* error) {
+    if (const manifest::Picture* p = e.picture()) {
+        const std::optional<manifest::Label> label = labels.find(e.name);
+        if (!label) {
+            *error = "no label for it in the labels file";
+            return false;
+        }
+        return assetgen::encodePng(assetgen::drawPicture(e.name, *p, *label, *text), bytes, error);
+    }
     if (const manifest::Sound* s = e.sound())
         return assetgen::encodeMp3(assetgen::synthesize(e.name, *s), bytes, error);
     std::string plist = assetgen::particlePlist(*e.particles());
@@ -97,13 +110,18 @@ int main(int argc, char** argv) {
     std::optional<Options> options = parseArgs(argc, argv);
     if (!options) {
         std::fprintf(stderr,
-                     "usage: velorine_assetgen --manifest FILE --out DIR [--font TTF] "
-                     "[--jobs N] [--prune]\n");
+                     "usage: velorine_assetgen --manifest FILE [--labels FILE] --out DIR "
+                     "[--font TTF] [--jobs N] [--prune]\n");
         return 2;
     }
     std::string error;
     std::optional<manifest::Manifest> pack = manifest::loadManifest(options->manifest, &error);
     if (!pack) {
+        std::fprintf(stderr, "velorine_assetgen: %s\n", error.c_str());
+        return 1;
+    }
+    std::optional<manifest::Labels> labels = manifest::loadLabels(options->labels, &error);
+    if (!labels) {
         std::fprintf(stderr, "velorine_assetgen: %s\n", error.c_str());
         return 1;
     }
@@ -127,7 +145,7 @@ int main(int argc, char** argv) {
         TextWriter text(options->font);
         for (size_t i = nextEntry++; i < entries.size(); i = nextEntry++) {
             std::vector<std::uint8_t> bytes;
-            if (!makeFile(entries[i], &text, &bytes, &errors[i])) continue;
+            if (!makeFile(entries[i], *labels, &text, &bytes, &errors[i])) continue;
             fs::path path = outDir / entries[i].name;
             if (sameContent(path, bytes)) continue;
             if (writeFile(path, bytes))

@@ -1,5 +1,7 @@
 #include "picture.h"
 
+#include "shapes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,44 +10,17 @@ namespace assetgen {
 namespace {
 
 constexpr int kOutline = 3;
-constexpr int kTallPicture = 400;  // from here on the name sits near the top, above the middle
 
 Rgba rgba(manifest::Color c, std::uint8_t a = 255) {
     return {c.r, c.g, c.b, a};
 }
 
-std::string label(const std::string& name) {
-    size_t dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
-int maxTextPx(int width, int height) {
-    int cap = std::min(width, height) >= 600 ? 56 : 40;
-    return std::clamp(height * 3 / 10, 8, cap);
-}
-
-// Where the name goes: centred, or in a band near the top of tall pictures (full-screen
-// pictures have characters and panels over their middle).
-Box nameBox(int width, int height, int inset) {
-    Box inner{inset, inset, width - 2 * inset, height - 2 * inset};
-    if (height < kTallPicture) return inner;
-    int band = std::min(height * 12 / 100, 90);
-    return {inset, inset + height * 4 / 100, width - 2 * inset, band};
-}
-
-void writeName(Canvas& c, const std::string& name, TextWriter& text, Rgba color, int inset) {
-    if (std::min(c.width(), c.height()) < 80) inset -= 2;  // every pixel counts on tiny items
-    text.writeFitted(c, label(name), nameBox(c.width(), c.height(), inset),
-                     maxTextPx(c.width(), c.height()), color);
-}
-
-void drawFlat(Canvas& c, const std::string& name, Rgba base, TextWriter& text) {
+void drawFlat(Canvas& c, Rgba base) {
     c.fill(base);
     c.border(kOutline, shade(base, 0.6));
-    writeName(c, name, text, textColorOn(base), kOutline + 3);
 }
 
-void drawMask(Canvas& c, const std::string& name, Rgba base, TextWriter& text) {
+void drawMask(Canvas& c, Rgba base) {
     c.fill(base);
     Rgba dot = shade(base, 0.7);
     constexpr int kStep = 22;
@@ -55,10 +30,9 @@ void drawMask(Canvas& c, const std::string& name, Rgba base, TextWriter& text) {
             c.disc(col * kStep + offset + kStep / 2.0, row * kStep + kStep / 2.0, 5, dot);
     }
     c.border(kOutline, shade(base, 0.6));
-    writeName(c, name, text, textColorOn(base), kOutline + 3);
 }
 
-void drawSpeckle(Canvas& c, const std::string& name, Rgba base, TextWriter& text) {
+void drawSpeckle(Canvas& c, const std::string& name, Rgba base) {
     Rng rng(seedFor(name.c_str()));
     int blots = c.width() * c.height() / 700;
     for (int i = 0; i < blots; ++i) {
@@ -69,30 +43,33 @@ void drawSpeckle(Canvas& c, const std::string& name, Rgba base, TextWriter& text
         color.a = 210;
         c.disc(x, y, r, color);
     }
-    Box box{0, 0, c.width(), c.height()};
-    text.writeFitted(c, label(name), box, 18, shade(base, 0.5));
 }
 
-void drawFrame(Canvas& c, const std::string& name, Rgba base, TextWriter& text) {
+void drawFrame(Canvas& c, Rgba base) {
     int thickness = std::clamp(std::min(c.width(), c.height()) / 12, 4, 14);
     c.border(thickness, base);
     c.border(kOutline, shade(base, 0.6));
-    int inset = thickness + 2;
-    Box inner{inset, inset, c.width() - 2 * inset, c.height() - 2 * inset};
-    if (c.height() >= 200) {  // keep the middle clear: the name rides along the bottom edge
-        int band = std::min(inner.height, 40);
-        inner = {inset, c.height() - inset - band, inner.width, band};
-    }
-    text.writeFitted(c, label(name), inner, maxTextPx(c.width(), c.height()), shade(base, 0.6));
 }
 
-void drawShade(Canvas& c, const std::string& name, Rgba base, TextWriter& text) {
+void drawShade(Canvas& c, Rgba base) {
     base.a = 153;
     c.fill(base);
-    writeName(c, name, text, {255, 255, 255, 255}, kOutline + 3);
 }
 
-// White, opaque in the middle and fading to nothing at the rim: stamped into covers to erase.
+// The label on a dark plate the width of its text, inside its band.
+void writeLabel(Canvas& c, const manifest::Label& label, const manifest::Picture& look,
+                TextWriter& text) {
+    const manifest::PixelBox band = manifest::labelBand(look, label);
+    if (band.empty()) return;
+    const Box box{band.x, band.y, band.width, band.height};
+    const int px = std::max(8, band.height - 4);
+    const int width = std::min(band.width, text.fittedWidth(label.text, box, px) + 8);
+    const int x0 = band.x + (band.width - width) / 2;
+    for (int y = band.y; y < band.y + band.height; ++y)
+        for (int x = x0; x < x0 + width; ++x) c.blend(x, y, Rgba{24, 20, 28, 255}, 0.6);
+    text.writeFitted(c, label.text, box, px, Rgba{255, 255, 255, 255});
+}
+
 void drawBrush(Canvas& c) {
     double cx = c.width() / 2.0, cy = c.height() / 2.0;
     double radius = std::min(cx, cy);
@@ -118,14 +95,7 @@ void drawParticleDot(Canvas& c) {
     }
 }
 
-// Bottom band for the name on cards, the rest for the big mark.
-void cardName(Canvas& c, const std::string& name, TextWriter& text, Rgba color) {
-    int band = std::max(12, c.height() * 16 / 100);
-    Box box{kOutline + 2, c.height() - kOutline - 2 - band, c.width() - 2 * kOutline - 4, band};
-    text.writeFitted(c, label(name), box, band, color);
-}
-
-void drawCardBack(Canvas& c, const std::string& name, Rgba base, TextWriter& text) {
+void drawCardBack(Canvas& c, Rgba base, TextWriter& text) {
     Rgba dark = shade(base, 0.8);
     for (int y = 0; y < c.height(); ++y)
         for (int x = 0; x < c.width(); ++x) c.set(x, y, ((x + y) / 12) % 2 ? dark : base);
@@ -133,10 +103,9 @@ void drawCardBack(Canvas& c, const std::string& name, Rgba base, TextWriter& tex
     int markHeight = c.height() * 62 / 100;
     Box mark{0, c.height() * 8 / 100, c.width(), markHeight};
     text.writeFitted(c, "?", mark, markHeight, {255, 255, 255, 255});
-    cardName(c, name, text, {255, 255, 255, 255});
 }
 
-void drawRingCard(Canvas& c, const std::string& name, Rgba base, int digit, TextWriter& text) {
+void drawRingCard(Canvas& c, Rgba base, int digit, TextWriter& text) {
     c.fill(base);
     c.border(kOutline, shade(base, 0.6));
     double side = std::min(c.width(), c.height());
@@ -147,34 +116,36 @@ void drawRingCard(Canvas& c, const std::string& name, Rgba base, int digit, Text
     int markHeight = static_cast<int>(side * 0.40);
     Box mark{0, static_cast<int>(cy - markHeight / 2.0), c.width(), markHeight};
     text.writeFitted(c, std::to_string(digit), mark, markHeight, textColorOn(base));
-    cardName(c, name, text, textColorOn(base));
 }
 
 }  // namespace
 
-Canvas drawPicture(const std::string& name, const manifest::Picture& look, TextWriter& text) {
+Canvas drawPicture(const std::string& name, const manifest::Picture& look,
+                   const manifest::Label& label, TextWriter& text) {
     Canvas c(look.width, look.height);
     Rgba base = rgba(look.color);
     const std::string& s = look.style;
     if (s == "flat")
-        drawFlat(c, name, base, text);
+        drawFlat(c, base);
     else if (s == "mask")
-        drawMask(c, name, base, text);
+        drawMask(c, base);
     else if (s == "speckle")
-        drawSpeckle(c, name, base, text);
+        drawSpeckle(c, name, base);
     else if (s == "frame")
-        drawFrame(c, name, base, text);
+        drawFrame(c, base);
     else if (s == "shade")
-        drawShade(c, name, base, text);
+        drawShade(c, base);
     else if (s == "brush")
         drawBrush(c);
     else if (s == "particle")
         drawParticleDot(c);
     else if (s == "cardback")
-        drawCardBack(c, name, base, text);
+        drawCardBack(c, base, text);
     else if (s.starts_with("ring"))
-        drawRingCard(c, name, base, std::stoi(s.substr(4)), text);
+        drawRingCard(c, base, std::stoi(s.substr(4)), text);
     // "transparent" stays empty.
+    drawShape(c, label.shape, base);
+    writeLabel(c, label, look, text);
     return c;
 }
 

@@ -55,7 +55,7 @@ int TextWriter::lineWidth(std::string_view text, int px) {
 }
 
 void TextWriter::drawLine(Canvas& canvas, std::string_view text, int px, int left, int baseline,
-                          Rgba color) {
+                          Rgba color, Box clip) {
     font_->setPx(px);
     long penX = static_cast<long>(left) * 64;
     for (char ch : text) {
@@ -67,9 +67,10 @@ void TextWriter::drawLine(Canvas& canvas, std::string_view text, int px, int lef
         for (unsigned row = 0; row < g->bitmap.rows; ++row) {
             const unsigned char* src = g->bitmap.buffer + row * g->bitmap.pitch;
             for (unsigned col = 0; col < g->bitmap.width; ++col) {
-                if (src[col])
-                    canvas.blend(x0 + static_cast<int>(col), y0 + static_cast<int>(row), color,
-                                 src[col] / 255.0);
+                const int x = x0 + static_cast<int>(col), y = y0 + static_cast<int>(row);
+                const bool inside = x >= clip.x && x < clip.x + clip.width && y >= clip.y &&
+                                    y < clip.y + clip.height;
+                if (src[col] && inside) canvas.blend(x, y, color, src[col] / 255.0);
             }
         }
         penX += g->advance.x;
@@ -105,15 +106,18 @@ bool TextWriter::Fit::betterThan(const Fit& o) const {
     return widest < o.widest;
 }
 
-int TextWriter::writeFitted(Canvas& canvas, std::string_view text, Box box, int maxPx, Rgba color) {
+int TextWriter::fittedWidth(std::string_view text, Box box, int maxPx) {
     if (!ok() || text.empty() || box.width <= 0 || box.height <= 0) return 0;
+    return std::min(box.width, bestFit(text, box, maxPx).widest);
+}
 
+TextWriter::Fit TextWriter::bestFit(std::string_view text, Box box, int maxPx) {
     // Candidate layouts: the whole name on one line, or two lines broken after a '_', at a
     // lower-to-upper case change or before a digit run.
     std::vector<size_t> breaks;
     for (size_t i = 1; i < text.size(); ++i) {
         auto a = static_cast<unsigned char>(text[i - 1]), b = static_cast<unsigned char>(text[i]);
-        if (a == '_' || (std::islower(a) && std::isupper(b)) ||
+        if (a == '_' || a == ' ' || (std::islower(a) && std::isupper(b)) ||
             (!std::isdigit(a) && std::isdigit(b)))
             breaks.push_back(i);
     }
@@ -131,7 +135,12 @@ int TextWriter::writeFitted(Canvas& canvas, std::string_view text, Box box, int 
                 consider({text.substr(0, breaks[i]), text.substr(breaks[i], breaks[j] - breaks[i]),
                           text.substr(breaks[j])});
     }
+    return best;
+}
 
+int TextWriter::writeFitted(Canvas& canvas, std::string_view text, Box box, int maxPx, Rgba color) {
+    if (!ok() || text.empty() || box.width <= 0 || box.height <= 0) return 0;
+    const Fit best = bestFit(text, box, maxPx);
     const std::vector<std::string_view>& lines = best.lines;
     const int bestPx = best.px;
     font_->setPx(bestPx);
@@ -143,7 +152,7 @@ int TextWriter::writeFitted(Canvas& canvas, std::string_view text, Box box, int 
     int baseline = box.y + (box.height - blockHeight) / 2 + ascender;
     for (std::string_view l : lines) {
         int w = lineWidth(l, bestPx);
-        drawLine(canvas, l, bestPx, box.x + (box.width - w) / 2, baseline, color);
+        drawLine(canvas, l, bestPx, box.x + (box.width - w) / 2, baseline, color, box);
         baseline += lineHeight;
     }
     return bestPx;

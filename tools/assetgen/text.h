@@ -27,13 +27,16 @@ class TextWriter {
 
     // Writes `text` centred in `box`, as large as fits up to `maxPx` (one or two lines,
     // broken at '_' or a word boundary when that reads larger). Returns the pixel size used.
+    // Nothing is drawn outside the box.
     int writeFitted(Canvas& canvas, std::string_view text, Box box, int maxPx, Rgba color);
+    // How wide writeFitted would write it.
+    int fittedWidth(std::string_view text, Box box, int maxPx);
 
   private:
     struct Font;
     int lineWidth(std::string_view text, int px);
-    void drawLine(Canvas& canvas, std::string_view text, int px, int left, int baseline,
-                  Rgba color);
+    void drawLine(Canvas& canvas, std::string_view text, int px, int left, int baseline, Rgba color,
+                  Box clip);
     // A layout of the name: its lines, the size that fits and how well it reads.
     struct Fit {
         std::vector<std::string_view> lines;
@@ -43,6 +46,7 @@ class TextWriter {
         bool betterThan(const Fit& other) const;
     };
     Fit fit(const std::vector<std::string_view>& lines, Box box, int maxPx);
+    Fit bestFit(std::string_view text, Box box, int maxPx);
 
     std::unique_ptr<Font> font_;
 };

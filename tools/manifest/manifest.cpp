@@ -1,11 +1,11 @@
 #include "manifest/manifest.h"
 
+#include "lines.h"
+
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace manifest {
 
@@ -28,33 +28,6 @@ bool endsWith(std::string_view s, std::string_view suffix) {
 
 bool contains(const std::vector<std::string_view>& list, std::string_view word) {
     return std::find(list.begin(), list.end(), word) != list.end();
-}
-
-// Splits a line into words; a word in double quotes may hold spaces.
-bool splitWords(std::string_view line, std::vector<std::string>* words, std::string* problem) {
-    size_t i = 0;
-    while (i < line.size()) {
-        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
-            ++i;
-            continue;
-        }
-        if (line[i] == '"') {
-            size_t end = line.find('"', i + 1);
-            if (end == std::string_view::npos) {
-                *problem = "unterminated quote";
-                return false;
-            }
-            words->emplace_back(line.substr(i + 1, end - i - 1));
-            i = end + 1;
-            continue;
-        }
-        size_t end = i;
-        while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r')
-            ++end;
-        words->emplace_back(line.substr(i, end - i));
-        i = end;
-    }
-    return true;
 }
 
 bool parseInt(std::string_view s, int* out) {
@@ -210,21 +183,10 @@ std::optional<Manifest> parseManifest(std::string_view text, std::string* error)
         return std::nullopt;
     };
 
-    int lineNo = 0;
-    size_t pos = 0;
-    while (pos <= text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        ++lineNo;
-
-        size_t first = line.find_first_not_of(" \t\r");
-        if (first == std::string_view::npos || line[first] == '#') continue;
-
+    for (const auto& [lineNo, line] : lines::entryLines(text)) {
         std::vector<std::string> words;
         std::string problem;
-        if (!splitWords(line, &words, &problem)) return fail(lineNo, problem);
+        if (!lines::splitWords(line, &words, &problem)) return fail(lineNo, problem);
 
         Entry entry;
         entry.name = words[0];
@@ -265,16 +227,7 @@ std::optional<Manifest> parseManifest(std::string_view text, std::string* error)
 }
 
 std::optional<Manifest> loadManifest(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot read manifest '" + path + "'";
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::optional<Manifest> result = parseManifest(text.str(), error);
-    if (!result && error) *error = path + ": " + *error;
-    return result;
+    return lines::load<Manifest>(path, "manifest", error, parseManifest);
 }
 
 std::vector<std::string> missingFiles(const Manifest& manifest, const std::string& assetDir) {

@@ -28,6 +28,9 @@ class Action : public Ref {
     virtual void apply(double e) = 0;
     // Advances by dt; returns true when finished. Used for top-level actions.
     virtual bool advance(double dt);
+    // From now on it only repeats, for good (a pulse, a blink, a repeat outlasting any play):
+    // what a node does at rest, with nothing of its own still to arrive.
+    virtual bool looping() const { return false; }
     // Stops the action for good (its node's stopAllActions, clean-up).
     void cancel() { cancelled_ = true; }
     bool cancelled() const;

@@ -19,6 +19,15 @@ class TouchListener;
 class KeyListener;
 class Director;
 
+// What a player can do with a node, for the hints overlay (engine/hints.h); the game's own
+// touch tests never look at it.
+enum class Hint : std::uint8_t {
+    None,
+    Tap,   // a button, tool or item that answers a tap
+    Drop,  // where a dragged tool or item lands
+    Rub,   // a check point that rubbing clears (to opacity 0)
+};
+
 class Node : public Ref {
   public:
     static RefPtr<Node> create();
@@ -92,6 +101,8 @@ class Node : public Ref {
     int localZOrder() const { return z_; }
     void setTag(int t) { tag_ = t; }
     int tag() const { return tag_; }
+    void setHint(Hint h) { hint_ = h; }
+    Hint hint() const { return hint_; }
 
     // ---- actions ----
     // Runs an action on this node. Instant steps at its head happen at once; timed ones
@@ -100,6 +111,8 @@ class Node : public Ref {
     void stopAllActions();
     void stopAction(Action* action);
     std::size_t numberOfRunningActions() const;
+    // An action with an end is still running on this node: it has not come to rest yet.
+    bool hasEndingActions() const;
 
     // ---- timers ----
     using TimerFn = std::function<void(float)>;
@@ -128,6 +141,8 @@ class Node : public Ref {
 
     // ---- drawing ----
     virtual void visit(Renderer& r, const Affine& parentWorld, float parentOpacity);
+    // Its children are seen only inside its own world box (a scroll view's).
+    virtual bool clipsChildren() const { return false; }
     virtual void draw(Renderer& r, const Affine& world, float opacity);
 
     // Called by the director once per frame for running nodes with work.
@@ -164,6 +179,7 @@ class Node : public Ref {
     bool visible_ = true;
     int z_ = 0;
     int tag_ = -1;
+    Hint hint_ = Hint::None;
     std::uint64_t arrival_ = 0;
 
     Node* parent_ = nullptr;

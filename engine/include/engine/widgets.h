@@ -119,6 +119,7 @@ class ScrollView : public Node {
 
     void update(float dt) override;
     void visit(Renderer& r, const Affine& parentWorld, float parentOpacity) override;
+    bool clipsChildren() const override { return true; }
     void onExit() override;
 
   private:

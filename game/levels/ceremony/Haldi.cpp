@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "frame/Hints.h"
 #include "frame/SpriteHelper.h"
 
 using namespace engine;
@@ -75,6 +76,8 @@ void Haldi::buildMixing() {
     items_[3]->setOpacity(150);
     inHand_[3] = SH.GetSprite(this, 1, "HlMkSpnU.png", kFar, 10);
 
+    markHints(Hint::Tap, items_);
+    pourZone_->setHint(Hint::Drop);
     for (Sprite* n : {items_[0], rosePlace_, items_[1]})
         n->runAction(
             act::sequence({act::delay(0.7), act::easeBackOut(act::moveBy(0.8, {0, kAway}))}));
@@ -203,6 +206,7 @@ void Haldi::buildApplying() {
     SH.GetSprite(bowl, 1, "HldBowlI.png", mid);
     SH.GetSprite(bowl, 1, "HldBowlF.png", mid);
     leafItem_ = SH.GetSprite(this, 1, "HldLeafP.png", {440, 260 - off}, 6);
+    leafItem_->setHint(Hint::Tap);
     leaf_ = SH.GetSprite(this, 1, "HldLeafU.png", kFar, 10);
 }
 

@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "frame/Hints.h"
 #include "frame/Pictures.h"
 #include "frame/SpriteHelper.h"
 #include "levels/ceremony/HennaCheckPoints.h"
@@ -113,6 +114,7 @@ void HandMehndi::buildTools() {
         }
         boxes_[static_cast<std::size_t>(n - 1)] = box;
         icons_[static_cast<std::size_t>(n - 1)] = icon;
+        box->setHint(Hint::Tap);
     }
     for (int n = 1; n <= 3; ++n) {
         Sprite* tool = SH.GetSprite(this, 1, pictureName("HandM_UTool%d.png", n), kParked, 10);

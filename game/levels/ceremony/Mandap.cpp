@@ -6,6 +6,7 @@
 
 #include "app/globals.h"
 #include "engine/actions.h"
+#include "frame/Hints.h"
 #include "frame/Pictures.h"
 #include "frame/SpriteHelper.h"
 
@@ -42,7 +43,7 @@ bool Mandap::init() {
     buildAltar();
 
     ToolPanelLayout layout;
-    layout.z = 6;
+    layout.allAt(6);  // over the fire pit and the props, whose art reaches into the panel
     for (int n = 1; n <= kTools; ++n)
         layout.tools.push_back({pictureName("MndpBTool%d.png", n), {kToolX[n], 150}, (n - 1) / 2});
     panel_.build(this, layout, sx, sy, offset);
@@ -94,7 +95,10 @@ void Mandap::buildDecorations() {
         Sprite* arrow =
             SH.GetSprite(shown, 1, "PanNext.png", {700, 880 + static_cast<float>(offset)});
         (n == 3 ? close3_ : close7_) = arrow;
+        arrow->setHint(Hint::Tap);
     }
+    for (int n = 1; n <= kTools; ++n)
+        if (!isPicture(n)) decoration(n)->setHint(Hint::Drop);
 }
 
 void Mandap::update(float) {

@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/particles.h"
+#include "frame/Hints.h"
 #include "frame/SpriteHelper.h"
 
 using namespace engine;
@@ -78,6 +79,8 @@ void Datting::buildCafe() {
     tableFries_ = SH.GetSprite(this, 1, "DtUseFries.png", {390, 480});
     tableTissue_ = SH.GetSprite(this, 1, "DtUseTissue.png", {185, 460});
     for (Sprite* s : {cupL_, cupR_, tableFries_, tableTissue_}) s->setVisible(false);
+    // The fries and the tissue land on the table first, and are taken from there after.
+    markHint(Hint::Drop, {mouth_, tableFries_, tableTissue_});
     dragImage_.build(this, {DragImage::kParked.x, 85 - off});
 }
 
@@ -92,6 +95,7 @@ void Datting::buildCoffeeCorner() {
     filledCup_->setVisible(false);
     coffeePanel_ = SH.GetSprite(this, 1, "HandM_Panel.png", {384, -400 - off}, 4);
     emptyCup_ = SH.GetSprite(this, 1, "MkCoffCupP.png", {440, -340 - off}, 4);
+    emptyCup_->setHint(Hint::Tap);
 }
 
 void Datting::update(float) {

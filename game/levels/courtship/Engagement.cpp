@@ -6,6 +6,7 @@
 #include "engine/actions.h"
 #include "engine/engine.h"
 #include "engine/particles.h"
+#include "frame/Hints.h"
 #include "frame/SpriteHelper.h"
 #include "levels/courtship/MiniGame.h"
 
@@ -61,6 +62,8 @@ bool Engagement::init() {
     finale_[0] = add("ENUTool3.png", at(521, 466));
     finale_[1] = add("ENUTool4.png", at(305, 411));
     for (Sprite* s : {item(1), item(2), item(3), finale_[0], finale_[1]}) s->setVisible(false);
+    markHint(Hint::Tap, {tool(1), tool(2), tool(3), tool(4)});
+    markHint(Hint::Drop, {item(1), item(2), item(3)});
 
     dragImage_.build(this, {DragImage::kParked.x, 85 * sy - off});
     dragImage_.sprite()->setScale(sx, sy);

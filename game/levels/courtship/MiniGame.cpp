@@ -7,6 +7,7 @@
 #include "engine/actions.h"
 #include "engine/engine.h"
 #include "engine/particles.h"
+#include "frame/Hints.h"
 #include "frame/SpriteHelper.h"
 
 using namespace engine;
@@ -69,6 +70,7 @@ bool MiniGame::init() {
         card->setScale(sx, sy);
         card->setTag(ringOrder(k > kRings ? k - kRings : k));
         cards_[static_cast<std::size_t>(k)] = card;
+        card->setHint(Hint::Tap);
     }
     return true;
 }

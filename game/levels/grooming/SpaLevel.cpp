@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "frame/Hints.h"
 #include "frame/Pictures.h"
 #include "frame/SpriteHelper.h"
 #include "levels/grooming/SpaTables.h"
@@ -152,6 +153,10 @@ void SpaLevel::buildFace() {
         hairBoxes_[i] = place("CloseNormal.png", v_.hairs[i].boxAt, -5);
         hairBoxes_[i]->setScale(0.4f * sx, 0.4f * sy);
     }
+    // Where the single-step tools work: the face for the sprays, its spots for the rest.
+    markHint(Hint::Drop, {noseDirt_, beard_, masks_[0]});
+    markHints(Hint::Drop, pimpleBoxes_);
+    markHints(Hint::Drop, hairBoxes_);
     for (int i = 0; i < kDrops; ++i) {
         Sprite* d = place("Water_drops.png", kSpaDrops[i].at, 5);
         d->setScale(0.7f * sx, 0.8f * sy);
@@ -168,9 +173,7 @@ void SpaLevel::buildFace() {
 
 void SpaLevel::buildPanel() {
     ToolPanelLayout layout;
-    layout.z = 6;
-    layout.panelZ = 6;
-    layout.toolZ = 6;
+    layout.allAt(6);
     layout.closeButton = false;
     for (int pg = 0; pg < pageCount(); ++pg)
         for (const SpaBox& b : v_.pages[pg].boxes)
@@ -236,6 +239,7 @@ void SpaLevel::buildTools() {
         slices_[k] = SH.GetSprite(this, 0.3f, "SLemonU.png", {at.x * sx, at.y * sy}, 6);
         slices_[k]->setVisible(false);
     }
+    markHints(Hint::Drop, slices_);
 }
 
 void SpaLevel::onExit() {

@@ -7,6 +7,7 @@
 #include "engine/actions.h"
 #include "engine/engine.h"
 #include "engine/particles.h"
+#include "frame/Hints.h"
 #include "frame/Pictures.h"
 #include "frame/SpriteHelper.h"
 
@@ -53,6 +54,8 @@ bool JewelleryLevel::init() {
                                  n % 2 ? v_.oddItemAt : v_.evenItemAt);
         if (n > 2) items_[n]->setScale(0);
     }
+    markHint(Hint::Tap, {down_, up_});
+    markHints(Hint::Tap, items_);
 
     tallScreen(v_.characterStretched ? std::initializer_list<Node*>{bg, character}
                                      : std::initializer_list<Node*>{bg});

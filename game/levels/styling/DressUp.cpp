@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/particles.h"
+#include "frame/Hints.h"
 #include "frame/Pictures.h"
 #include "frame/SpriteHelper.h"
 #include "levels/styling/FaceParts.h"
@@ -54,6 +55,8 @@ bool DressUp::init() {
     for (int k = 1; k <= kCategories; ++k)
         buttons_[index(k)] = SH.GetSprite(this, 0, pictureName("DU_MBtn%d.png", k),
                                           {100 * sx, kButtonY[(k - 1) % 3] * sy}, 5);
+    markHints(Hint::Tap, buttons_);
+    markHint(Hint::Tap, {down_, up_});
 
     for (int k = 1; k <= kCategories; ++k) {
         std::vector<std::string> items;

@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "engine/particles.h"
+#include "frame/Hints.h"
 #include "frame/Pictures.h"
 #include "frame/SpriteHelper.h"
 
@@ -52,6 +53,7 @@ bool DressUpBoy::init() {
         buttons_[index(k)] =
             SH.GetSprite(this, s, pictureName("DUB_MBtn%d.png", k), {at.x * sx, at.y * sy}, 5);
     }
+    markHints(Hint::Tap, buttons_);
 
     for (int k = 1; k <= kCategories; ++k) {
         std::vector<std::string> items;

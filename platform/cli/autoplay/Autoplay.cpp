@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <variant>
@@ -18,6 +19,9 @@
 #include "engine/engine.h"
 #include "engine/headless_gl.h"
 #include "engine/trace.h"
+#include "labels_on_screen.h"
+#include "manifest/labels.h"
+#include "manifest/manifest.h"
 #include "options.h"
 #include "paths.h"
 
@@ -76,6 +80,49 @@ int reportAskedFiles(engine::Engine& engine, const AskedFiles& asked, const std:
     return 1;
 }
 
+// The placeholder pack's labels must not print over each other on any screen the run shows.
+class LabelWatch {
+  public:
+    // Only for the pack the build generates: other packs carry no labels.
+    LabelWatch(const std::string& assets) {
+        std::error_code ec;
+        if (!std::filesystem::equivalent(assets, defaultAssetDir(), ec)) return;
+        std::string error;
+        pack_ = manifest::loadManifest(manifest::defaultManifestPath(), &error);
+        labels_ = manifest::loadLabels(manifest::defaultLabelsPath(), &error);
+        if (!pack_ || !labels_) problems_.push_back(error);
+    }
+    bool active() const { return pack_ && labels_; }
+    void look(Player& p, const std::string& shot) {
+        if (!active() || !p.scene()) return;
+        ++screens_;
+        const auto on = labelsOnScreen(*p.scene(), *pack_, *labels_, p.director().designSize());
+        for (const auto& [a, b] : overlappingLabels(on))
+            problems_.push_back(shot + ": " + labelOf(a) + " over " + labelOf(b));
+    }
+    // One line; 1 when labels overlapped.
+    int report() const {
+        if (!active() && problems_.empty()) return 0;
+        if (problems_.empty()) {
+            std::printf("labels: none over another on the %d screens\n", screens_);
+            return 0;
+        }
+        std::printf("labels: FAILED, %zu over another:", problems_.size());
+        for (const std::string& s : problems_) std::printf(" [%s]", s.c_str());
+        std::printf("\n");
+        return 1;
+    }
+
+  private:
+    std::string labelOf(const LabelOnScreen& l) const {
+        return "\"" + labels_->find(l.picture)->text + "\" (" + l.picture + ")";
+    }
+    std::optional<manifest::Manifest> pack_;
+    std::optional<manifest::Labels> labels_;
+    std::vector<std::string> problems_;
+    int screens_ = 0;
+};
+
 // A level that could not be finished is skipped over, so the rest still gets played.
 void forceOpen(Player& p, int nextLevel) {
     p.director().replaceAllScenes(nextLevel ? buildLevelScene(nextLevel) : buildLevelMap(), 0);
@@ -122,6 +169,8 @@ int runAutoplay(const Args& args) {
     // A rewarded video to watch on the level map.
     session->adLoad(AdSource::Admob, engine::AdKind::Rewarded);
     Player p(*session, out);
+    LabelWatch labels(assets);
+    p.watchScreens([&](const std::string& shot) { labels.look(p, shot); });
 
     int failures = 0;
     p.settle();
@@ -193,6 +242,7 @@ int runAutoplay(const Args& args) {
     }
     std::printf("autoplay: %d of %d levels completed in %s s of play\n", completed, kLevelCount,
                 seconds(p.now()).c_str());
+    failures += labels.report();
     failures += reportAskedFiles(session->engine(), asked, assets);
     return failures == 0 ? 0 : 1;
 }

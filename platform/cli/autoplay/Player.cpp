@@ -18,6 +18,14 @@ void collect(engine::Node* n, std::string_view picture, std::vector<engine::Node
     for (const auto& c : n->sortedChildren()) collect(c.get(), picture, out);
 }
 
+bool moving(const engine::Node* n) {
+    if (!n->isVisible()) return false;
+    if (n->hasEndingActions()) return true;
+    for (const auto& c : n->children())
+        if (moving(c.get())) return true;
+    return false;
+}
+
 bool shown(const engine::Node* n) {
     for (; n; n = n->parent())
         if (!n->isVisible()) return false;
@@ -44,6 +52,11 @@ bool Player::waitFor(const std::function<bool()>& done, double timeout) {
 
 bool Player::settle(double timeout) {
     return waitFor([this] { return !director().inTransition(); }, timeout);
+}
+
+bool Player::atRest() const {
+    const engine::Scene* s = scene();
+    return s && !session_.director().inTransition() && !moving(s);
 }
 
 std::string Player::sceneName() const {
@@ -100,10 +113,14 @@ bool Player::tapUntil(const engine::Node* n, const std::function<bool()>& took, 
 }
 
 void Player::screenshot(const std::string& label) {
+    settle();
+    waitFor([this] { return atRest(); }, kSettleLimit);
+    char number[16];
+    std::snprintf(number, sizeof number, "%02d-", shots_++);
+    const std::string name = number + label;
+    if (watcher_) watcher_(name);
     if (!session_.renders() || outDir_.empty()) return;
-    char name[16];
-    std::snprintf(name, sizeof name, "%02d-", shots_++);
-    session_.screenshot((std::filesystem::path(outDir_) / (name + label + ".png")).string());
+    session_.screenshot((std::filesystem::path(outDir_) / (name + ".png")).string());
 }
 
 bool Player::fail(std::string why) {

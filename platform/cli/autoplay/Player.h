@@ -29,6 +29,9 @@ class Player {
     bool waitFor(const std::function<bool()>& done, double timeout);
     // Until no scene transition is running.
     bool settle(double timeout = 5);
+    // No shown node of the running scene is still on its way somewhere: whatever comes in has
+    // arrived, and only the loops that run for good (pulses, blinks) still play.
+    bool atRest() const;
 
     // ---- the running scene ----
     engine::Scene* scene() const { return session_.director().runningScene(); }
@@ -62,8 +65,16 @@ class Player {
     void back() { session_.key(6); }
 
     // ---- record ----
-    // "NN-label.png" in the output folder, when rendering.
+    // "NN-label.png" in the output folder, when rendering, once the screen has settled (see
+    // atRest; at most kSettleLimit seconds). The waiting is the same without rendering, so a
+    // run plays the same either way.
     void screenshot(const std::string& label);
+    static constexpr double kSettleLimit = 4;
+    // Called with each screenshot's file name (without ".png") once the screen has settled,
+    // whether it renders or not.
+    void watchScreens(std::function<void(const std::string& shot)> watcher) {
+        watcher_ = std::move(watcher);
+    }
     // Why a driver gave up; printed with the level's summary.
     bool fail(std::string why);
     const std::string& failure() const { return failure_; }
@@ -74,6 +85,7 @@ class Player {
     std::string outDir_;
     int shots_ = 0;
     std::string failure_;
+    std::function<void(const std::string&)> watcher_;
 };
 
 // Taps the level scene's Next button once it is on screen and the panel is free, and waits

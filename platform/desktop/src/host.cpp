@@ -14,6 +14,8 @@
 #include "ad_list.h"
 #include "app/GameApp.h"
 #include "engine/gl_renderer.h"
+#include "engine/hints.h"
+#include "engine/layer.h"
 #include "java_side.h"
 #include "store_path.h"
 #include "view.h"
@@ -134,6 +136,7 @@ std::unique_ptr<DesktopHost> DesktopHost::open(const DesktopOptions& options,
     if (options.width <= 0 || options.height <= 0) return fail(2, "bad window size");
 
     std::unique_ptr<DesktopHost> host(new DesktopHost);
+    host->hints_ = options.hints;
     host->sdl_ = std::make_unique<Sdl>();
     Sdl& sdl = *host->sdl_;
     if (auto problem = chooseDisplay()) return fail(1, *problem);
@@ -293,6 +296,8 @@ void DesktopHost::draw() {
     renderer_->gl()->setFramebuffer(0, w, h);
     Director& d = engine_->director();
     d.draw(*renderer_);
+    if (Scene* scene = hints_ ? d.runningScene() : nullptr)
+        drawHints(*renderer_, hintShapes(*scene, d.designSize()));
     drawAds(*renderer_, d.designSize(), ads());
     if (!notices_.empty()) drawNotice(*renderer_, d.designSize(), notices_.front());
     renderer_->endFrame();
@@ -430,6 +435,10 @@ void DesktopHost::handle(const SDL_Event& e) {
             }
             break;
         case SDL_KEYUP:
+            if (e.key.keysym.sym == SDLK_F1) {
+                hints_ = !hints_;
+                break;
+            }
             if (e.key.keysym.sym != SDLK_ESCAPE && e.key.keysym.sym != SDLK_BACKSPACE &&
                 e.key.keysym.sym != SDLK_AC_BACK)
                 break;

@@ -48,6 +48,7 @@ class DesktopHost {
     AdView ads();
     // The notice on screen, if any; a click or the back key closes it and shows the next.
     const Notice* notice() const { return notices_.empty() ? nullptr : &notices_.front(); }
+    bool hintsShown() const { return hints_; }
 
   private:
     struct Sdl;
@@ -80,6 +81,7 @@ class DesktopHost {
     bool background_ = false;
     bool touching_ = false;    // a finger is down in the game
     bool adClicking_ = false;  // the press landed on a full-screen ad or a notice
+    bool hints_ = false;       // the hints overlay is on
     engine::Vec2 lastTouch_;
     std::deque<Notice> notices_;
     std::optional<double> javaVideoSince_;  // when the Java side's video came on screen

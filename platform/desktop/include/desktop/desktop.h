@@ -1,7 +1,7 @@
 #pragma once
 // The game in a desktop window: SDL2 with an OpenGL ES 2 context, the engine on its real back
 // ends and the Java side on an embedded JVM. The mouse is one finger; Escape and Backspace are
-// the back key.
+// the back key; F1 shows or hides the hints overlay.
 
 #include <string>
 
@@ -15,6 +15,7 @@ struct DesktopOptions {
     std::string ads;
     int width = 576;  // the window, in screen pixels
     int height = 768;
+    bool hints = false;  // start with the hints overlay on (F1 toggles it)
 };
 
 // Runs until the window closes or the game ends itself. Returns the exit code: 0, 1 when the

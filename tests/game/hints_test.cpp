@@ -1,0 +1,136 @@
+// The hints overlay: on each screen it outlines the very nodes the scene's touch tests hit,
+// drop zones and check points included, and on GL its outlines land on those boxes.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "app/LevelTable.h"
+#include "engine/hints.h"
+#include "engine/layer.h"
+#include "game_harness.h"
+#include "gl_game.h"
+#include "levels/ceremony/HandMehndi.h"
+#include "levels/ceremony/Mandap.h"
+#include "menus/HelloWorld.h"
+
+using namespace engine;
+using game_test::Game;
+using game_test::onScreen;
+using game_test::pixelAt;
+
+namespace {
+
+std::vector<HintShape> shapes(Game& g) {
+    return hintShapes(*g.director().runningScene(), g.director().designSize());
+}
+
+int count(const std::vector<HintShape>& all, Hint kind) {
+    return static_cast<int>(std::count_if(all.begin(), all.end(),
+                                          [kind](const HintShape& s) { return s.kind == kind; }));
+}
+
+// The node's world box is outlined as that kind.
+bool outlines(const std::vector<HintShape>& all, const Node* n, Hint kind) {
+    const Rect box = n->worldBoundingBox();
+    return std::any_of(all.begin(), all.end(),
+                       [&](const HintShape& s) { return s.kind == kind && s.box == box; });
+}
+
+TEST(Hints, TheTitleOutlinesItsFiveTapTargetsOnly) {
+    Game g;
+    g.seconds(2);
+    const std::vector<HintShape> all = shapes(g);
+    for (const char* picture :
+         {"MSPlay.png", "MSRate.png", "MSMore.png", "MSSound.png", "MSTitle.png"}) {
+        ASSERT_NE(g.find(picture), nullptr) << picture;
+        EXPECT_TRUE(outlines(all, g.find(picture), Hint::Tap)) << picture;
+    }
+    EXPECT_EQ(all.size(), 5u);
+}
+
+TEST(Hints, TheMandapOutlinesItsButtonsThePageUpAndTheAltarsDropZones) {
+    Game g;
+    g.open(buildLevelScene(14));
+    auto* m = g.layer<Mandap>();
+    g.seconds(1.6);
+    std::vector<HintShape> all = shapes(g);
+    EXPECT_TRUE(outlines(all, g.find("UI_Setting.png"), Hint::Tap));
+    EXPECT_TRUE(outlines(all, m->panel().nextArrow(), Hint::Tap));
+    EXPECT_TRUE(outlines(all, m->panel().tool(1), Hint::Tap));
+    EXPECT_TRUE(outlines(all, m->panel().tool(2), Hint::Tap));
+    // The other pages wait below the screen, Next off its right edge, the pictures at scale 0.
+    EXPECT_FALSE(outlines(all, m->panel().tool(3), Hint::Tap));
+    EXPECT_FALSE(outlines(all, g.find("UI_NextLevel.png"), Hint::Tap));
+    EXPECT_FALSE(outlines(all, m->closeArrow(3), Hint::Tap));
+    // The decorations are hidden until placed, but a drop lands on their boxes all the same.
+    for (int n : {1, 2, 4, 5, 6}) EXPECT_TRUE(outlines(all, m->decoration(n), Hint::Drop)) << n;
+    EXPECT_EQ(count(all, Hint::Drop), 5);
+
+    // A page turn brings tools 3 and 4 up in place of 1 and 2.
+    g.tapNode(m->panel().nextArrow());
+    g.seconds(1.1);
+    all = shapes(g);
+    EXPECT_FALSE(outlines(all, m->panel().tool(1), Hint::Tap));
+    EXPECT_TRUE(outlines(all, m->panel().tool(3), Hint::Tap));
+}
+
+TEST(Hints, CheckPointsAreOutlinedUntilTheRubClearsThem) {
+    Game g;
+    g.open(HandMehndi::createScene());
+    auto* h = g.layer<HandMehndi>();
+    g.seconds(1.6);
+    g.tapNode(h->designButton(9));
+    g.seconds(1.4);
+    const std::vector<Sprite*>& checks = h->cover().checkPoints();
+    ASSERT_FALSE(checks.empty());
+    EXPECT_EQ(count(shapes(g), Hint::Rub), static_cast<int>(checks.size()));
+
+    g.down(Game::centre(h->toolBox(1)));
+    g.frames(1);
+    for (int i = 0; i < 3; ++i) {
+        const Vec2 at = onScreen(checks[static_cast<std::size_t>(i)]->position());
+        g.move(at - Vec2{1.5f, 0});
+        g.move(at);
+        g.frames(1);
+    }
+    const int cleared = static_cast<int>(
+        std::count_if(checks.begin(), checks.end(), [](Sprite* c) { return c->opacity() == 0; }));
+    ASSERT_GT(cleared, 0);
+    const std::vector<HintShape> all = shapes(g);
+    EXPECT_EQ(count(all, Hint::Rub), static_cast<int>(checks.size()) - cleared);
+    for (Sprite* c : checks) EXPECT_EQ(outlines(all, c, Hint::Rub), c->opacity() != 0);
+    g.up({384, 600});  // the cone goes home with its sound
+    g.seconds(0.8);
+}
+
+TEST(HintsOnGl, TheOutlinesAreDrawnOnTheTargetsBoxesInTheirKindsColours) {
+    game_test::GlGame g;
+    if (!g.open()) GTEST_SKIP() << "no headless GL context";
+    Director& d = g.director();
+    d.runWithScene(buildLevelScene(14));
+    g.frames(100);
+    auto* m = dynamic_cast<Mandap*>(d.runningScene()->children()[0].get());
+    ASSERT_TRUE(m);
+    // Just inside the left edge of each box, half way up.
+    const auto edge = [](const Node* n) {
+        const Rect b = n->worldBoundingBox();
+        return Vec2{b.minX() + kHintLine / 2, b.midY()};
+    };
+    const Vec2 tool = edge(m->panel().tool(1));
+    const Vec2 drop = edge(m->decoration(1));
+
+    const Image plain = g.screen();
+    EXPECT_NE(pixelAt(plain, tool), hintColour(Hint::Tap));
+    EXPECT_NE(pixelAt(plain, drop), hintColour(Hint::Drop));
+
+    const Image hinted = g.screen(true);
+    EXPECT_EQ(pixelAt(hinted, tool), hintColour(Hint::Tap));
+    EXPECT_EQ(pixelAt(hinted, drop), hintColour(Hint::Drop));
+    // Inside the outline the picture shows as before.
+    const Vec2 middle = Game::centre(m->panel().tool(1));
+    EXPECT_EQ(pixelAt(hinted, middle), pixelAt(plain, middle));
+}
+
+}  // namespace

@@ -1,0 +1,14 @@
+#pragma once
+// Cheap outlines that suggest what a picture is (a face, a hand, a phone), drawn over its style
+// so that a screen of placeholders reads at a glance.
+
+#include <string_view>
+
+#include "canvas.h"
+
+namespace assetgen {
+
+// Draws the shape (one of the labels' shapes) to fill the picture; `base` is its colour.
+void drawShape(Canvas& c, std::string_view shape, Rgba base);
+
+}  // namespace assetgen
