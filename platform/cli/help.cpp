@@ -101,18 +101,20 @@ std::vector<CommandHelp> commandHelp() {
          {{"--out DIR", "the folder for the screenshots", "out/autoplay"}, assetsOption()}},
         {"monkey",
          "random input across the whole game, with invariant checks",
-         "monkey [--seed N] [--events N] [--assets DIR]",
+         "monkey [--seed N] [--events N] [--slow-frame-ms N] [--assets DIR]",
          "Random taps, drags, back keys, background and foreground, and ad call-backs across\n"
-         "the whole game, headless; fails naming the seed and the event on any crash, hang or\n"
-         "broken invariant.",
+         "the whole game, headless; fails naming the seed and the event on any crash, hang,\n"
+         "broken invariant or game update slower than the limit.",
          {{"--seed N", "the seed of the random input, 0 to 4294967295", "1"},
           {"--events N", "how many random events, 0 to 100000000", "1000"},
+          {"--slow-frame-ms N", "the longest a frame's game update may take, 0 to 60000", "50"},
           assetsOption()}},
         {"assets check",
          "an asset folder checked against what the game asks for",
          "assets check [DIR] [--manifest FILE]",
          "Checks an asset folder against every picture, sound and particle file the game can\n"
-         "ask for; lists what is missing and exits 1 if anything is.",
+         "ask for, reading each as the game would; lists what is missing or unusable and exits\n"
+         "1 if anything is.",
          {{"DIR", "the folder to check", defaultAssetDir()},
           {"--manifest FILE", "the list of files the game can ask for",
            "the manifest the pack was made from"}}},

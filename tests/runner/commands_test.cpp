@@ -110,7 +110,7 @@ TEST(Command, EveryHelpPageListsEveryOptionWithItsDefault) {
         {{"sim"},
          {"--script", "--assets", "--store", "--seed", "--ads", "--out", "--events", "--hints"}},
         {{"autoplay"}, {"--out", "--assets"}},
-        {{"monkey"}, {"--seed", "--events", "--assets"}},
+        {{"monkey"}, {"--seed", "--events", "--slow-frame-ms", "--assets"}},
         {{"assets", "check"}, {"DIR", "--manifest"}},
     };
     for (const Page& p : pages) {
