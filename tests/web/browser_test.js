@@ -1,0 +1,257 @@
+#!/usr/bin/env node
+// The web build played in Debian's chromium, headless, at a phone's size with touch: the title
+// against the native screenshot of the same frame, a player's way through the map and level 1
+// by real touch events, sound after the first touch, the store across a reload, the whole game
+// on ?autoplay, a picture missing from the site, and a clean console throughout.
+//
+//   node tests/web/browser_test.js
+//
+// VELORINE_SITE (default build-web/site), VELORINE_BIN (default build/velorine, for the
+// reference screenshot), VELORINE_CHROMIUM (default: chromium on PATH), VELORINE_WEB_ONLY (a
+// comma list of check names to run; the rest are skipped).
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { execFileSync } = require('child_process');
+const { findChromium, launch } = require('./lib/browser');
+const { serve } = require('./lib/server');
+const { GamePage, sleep } = require('./lib/game_page');
+const png = require('./lib/png');
+
+const root = path.resolve(__dirname, '..', '..');
+const site = path.resolve(process.env.VELORINE_SITE || path.join(root, 'build-web', 'site'));
+const velorine = path.resolve(process.env.VELORINE_BIN || path.join(root, 'build', 'velorine'));
+// Both title screenshots stay here for a look.
+const outDir = path.join(root, 'out', 'web-test');
+const only = process.env.VELORINE_WEB_ONLY ? process.env.VELORINE_WEB_ONLY.split(',') : null;
+
+// Where the native runs tap, in design points (768 x 1024, y up): the middles of the boxes a
+// `velorine sim` dump gives at rest.
+const AT = {
+  play: [145, 522], // title: MSPlay
+  mapRight: [700, 502], // level map: the right arrow
+  mapLeft: [70, 502], // and the left one
+  mapMiddle: [384, 382], // the level button in the middle
+  watch: [469, 408], // the rewarded pop-up's Watch
+  chatNext: [700, 806], // level 1: Next
+};
+// The title at rest once Play has come in; the same frame as `velorine sim` "wait 3".
+const TITLE_SECONDS = 3;
+// A picture the title shows, taken out of a copy of the site.
+const MISSING_PICTURE = 'MSChar1.png';
+const AUTOPLAY_TIMEOUT_MS = Number(process.env.VELORINE_AUTOPLAY_TIMEOUT || 1200) * 1000;
+
+const results = [];
+function report(name, status, detail) {
+  results.push({ name, status });
+  const tag = { pass: 'PASS', fail: 'FAIL', skip: 'SKIP' }[status];
+  console.log(`${tag} ${name}${detail ? `: ${detail}` : ''}`);
+}
+
+// Runs one check; one that throws fails with its message, one that returns {skip} is skipped.
+async function check(name, fn) {
+  if (only && !only.includes(name)) return report(name, 'skip', 'not asked for (VELORINE_WEB_ONLY)');
+  const started = Date.now();
+  try {
+    const r = await fn();
+    if (r && r.skip) return report(name, 'skip', r.skip);
+    report(name, 'pass', `${r ? `${r}, ` : ''}${((Date.now() - started) / 1000).toFixed(1)} s`);
+  } catch (e) {
+    report(name, 'fail', e.message);
+  }
+}
+
+function expect(ok, what) {
+  if (!ok) throw new Error(what);
+}
+
+function hasApi(game, field) {
+  return game.eval((f) => window.velorine[f] !== undefined, field);
+}
+
+async function titleMatchesNative(game, scratch) {
+  // The native headless screenshot of the same frame.
+  execFileSync(velorine, ['sim', '--script', '-', '--out', scratch], {
+    input: `wait ${TITLE_SECONDS}\nscreenshot title.png\n`,
+    stdio: ['pipe', 'ignore', 'inherit'],
+  });
+  await game.waitForGameTime(TITLE_SECONDS);
+  const shot = await game.screenshot();
+  fs.mkdirSync(outDir, { recursive: true });
+  fs.writeFileSync(path.join(outDir, 'title-browser.png'), shot);
+  fs.copyFileSync(path.join(scratch, 'title.png'), path.join(outDir, 'title-native.png'));
+  const diff = png.compare(png.decode(shot), png.decode(fs.readFileSync(path.join(scratch, 'title.png'))));
+  const figures = `mean channel difference ${diff.meanDiff.toFixed(2)}, ` +
+    `${(diff.offShare * 100).toFixed(2)} % of cells off`;
+  // The Play button pulses and the two renderers round edges and text differently; a picture
+  // moved, missing or of another colour shows far beyond these.
+  expect(diff.meanDiff < 3 && diff.offShare < 0.02, `the title differs from the native one: ${figures}`);
+  return figures;
+}
+
+async function firstTouchStartsSound(game) {
+  if (!(await hasApi(game, 'audioState'))) return { skip: 'the page reports no audioState' };
+  const before = await game.eval(() => window.velorine.audioState);
+  await game.waitForGameTime(1.5);
+  const heardBefore = await game.eval(() => (window.velorine.sounds || []).length);
+  await game.tapUntil(...AT.play, () => window.velorine.scene !== 'HelloWorld', 5000, 'the level map');
+  const after = await game.waitFor(() => window.velorine.audioState === 'running' &&
+    window.velorine.audioState, 3000, 'the audio context to run');
+  const started = await game.waitFor((n) => {
+    const s = (window.velorine.sounds || []).slice(n);
+    return s.some((e) => /ButtonTapSFX\.mp3/.test(JSON.stringify(e))) && s;
+  }, 3000, 'the tap sound', heardBefore);
+  return `audio ${before} → ${after}; ${started.length} sounds started after the touch`;
+}
+
+async function touchesPlayTheMap(game) {
+  if (!(await hasApi(game, 'scene'))) return { skip: 'the page reports no scene' };
+  if ((await game.scene()) === 'HelloWorld') {
+    await game.waitForGameTime(1.5);
+    await game.tapUntil(...AT.play, () => window.velorine.scene !== 'HelloWorld', 5000, 'the level map');
+  }
+  await game.waitForScene('LevelScreen', 5000);
+  await sleep(2500); // the map's buttons slide in
+
+  // Level 2 is locked behind a video: its button, one step to the right, opens the pop-up.
+  await game.tapUntil(...AT.mapRight, () => true, 1000, 'a turn of the map');
+  await sleep(1200);
+  const readState = () => (window.velorine.state ? window.velorine.state() : null);
+  const before = await game.eval(readState);
+  expect(!before || !before.LVLVIDCHK.includes(2), 'level 2 is unlocked before any video');
+  await game.tap(...AT.mapMiddle);
+  await sleep(1500); // the pop-up grows in
+  await game.tap(...AT.watch);
+  if (await hasApi(game, 'ads')) {
+    await game.waitFor(() => window.velorine.ads.showing, 5000, 'the rewarded video to show');
+    await game.waitFor(() => window.velorine.ads.rewarded || window.velorine.ads.granted, 20000,
+      'the reward');
+    await game.tapUntil(384, 512, () => !window.velorine.ads.showing, 5000, 'the video to close');
+  } else {
+    await sleep(6000);
+    await game.tap(384, 512);
+  }
+  const unlocked = await game.waitFor(() => {
+    const s = window.velorine.state ? window.velorine.state() : null;
+    return s && s.LVLVIDCHK.includes(2) && s;
+  }, 5000, 'level 2 to unlock');
+  await sleep(1500); // the congratulations
+
+  // Back to level 1 and through the chat, Next by Next, until it leads on.
+  await game.tapUntil(...AT.mapLeft, () => true, 1000, 'a turn of the map');
+  await sleep(1200);
+  await game.tapUntil(...AT.mapMiddle, () => window.velorine.scene === 'ChatView', 5000, 'level 1');
+  await sleep(2500);
+  const started = Date.now();
+  await game.tapUntil(...AT.chatNext, () => window.velorine.scene !== 'ChatView', 150000,
+    'the end of the chat', 400);
+  return `level 2 unlocked (LVLVIDCHK ${JSON.stringify(unlocked.LVLVIDCHK)}), ` +
+    `the chat played to its Next in ${((Date.now() - started) / 1000).toFixed(1)} s, ` +
+    `then ${await game.scene()}`;
+}
+
+// The first launch writes its first-run key; the next one finds it and writes nothing of it.
+async function storeSurvivesReload(game, url) {
+  if (!(await hasApi(game, 'storeWrites'))) return { skip: 'the page reports no storeWrites' };
+  const first = await game.eval(() => window.velorine.storeWrites.slice());
+  expect(first.includes('FIRSTTIME'), `the first launch wrote ${JSON.stringify(first)}, no FIRSTTIME`);
+  await game.load(url);
+  await sleep(500);
+  const second = await game.eval(() => window.velorine.storeWrites.slice());
+  const text = await game.eval(() => window.velorine.storeText());
+  expect(!second.includes('FIRSTTIME'), `the second launch wrote FIRSTTIME again: ${JSON.stringify(second)}`);
+  expect(/FIRSTTIME/.test(text), 'the store lost FIRSTTIME across the reload');
+  return `first launch wrote ${first.join(' ')}; the second ${second.join(' ') || 'nothing'}`;
+}
+
+async function autoplayCompletes(context, url) {
+  const started = Date.now();
+  const game = await GamePage.open(context, `${url}?autoplay`, 'autoplay');
+  try {
+    if (!(await hasApi(game, 'autoplay'))) return { skip: 'the page reports no autoplay' };
+    const a = await game.waitFor(() => window.velorine.autoplay.finished && window.velorine.autoplay,
+      AUTOPLAY_TIMEOUT_MS, 'the autoplay to finish');
+    expect(a.total === 14 && a.completed === 14, `autoplay completed ${a.completed} of ${a.total}`);
+    return `${a.completed} of ${a.total} in ${((Date.now() - started) / 1000).toFixed(0)} s`;
+  } finally {
+    game.done = true;
+    autoplayErrors.push(...game.errors);
+    await game.page.close();
+  }
+}
+const autoplayErrors = [];
+
+// A copy of the site without one of the title's pictures still plays, with one warning.
+async function missingPictureWarns(context, scratch) {
+  const copy = path.join(scratch, 'site-missing');
+  fs.cpSync(site, copy, { recursive: true, dereference: true });
+  const removed = path.join(copy, 'assets', MISSING_PICTURE);
+  expect(fs.existsSync(removed), `the site has no assets/${MISSING_PICTURE} to take out`);
+  fs.rmSync(removed);
+  const server = await serve(copy);
+  try {
+    const game = await GamePage.open(context, `${server.url}index.html`, 'missing picture');
+    await game.waitForGameTime(TITLE_SECONDS);
+    const said = await game.eval(() => (window.velorine.warnings || []).slice());
+    const mentions = (s) => s.includes(MISSING_PICTURE);
+    expect(said.filter(mentions).length + game.warnings.filter(mentions).length >= 1,
+      `no warning names ${MISSING_PICTURE}: ${JSON.stringify(said)}`);
+    expect(!(await game.eval(() => window.velorine.ended)), 'the game ended');
+    const t = await game.gameTime();
+    await sleep(500);
+    expect((await game.gameTime()) > t, 'the game stopped running');
+    // Only the failed download of the missing file may show as an error.
+    const others = game.errors.filter((e) => !(mentions(e) && /404|Failed to load/.test(e)));
+    expect(others.length === 0, `console errors: ${others.join(' | ')}`);
+    await game.page.close();
+    return `warned: ${said.filter(mentions).join(' | ') || game.warnings.filter(mentions)[0]}`;
+  } finally {
+    server.stop();
+  }
+}
+
+async function main() {
+  const chromium = findChromium();
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'velorine-web-test-'));
+  if (!chromium || !fs.existsSync(path.join(site, 'index.html')) || !fs.existsSync(velorine)) {
+    report('setup', 'fail', !chromium ? 'no chromium on PATH (set VELORINE_CHROMIUM)'
+      : !fs.existsSync(velorine) ? `no ${velorine} (build the native game first)`
+        : `no site in ${site} (bash scripts/web.sh --build-only)`);
+    return;
+  }
+  const server = await serve(site);
+  const url = `${server.url}index.html`;
+  const { browser, close } = await launch(chromium);
+  try {
+    const context = await browser.createBrowserContext();
+    const game = await GamePage.open(context, `${url}?ads=none`, 'title');
+    await check('title', () => titleMatchesNative(game, scratch));
+    await check('store', () => storeSurvivesReload(game, url));
+    await check('sound', () => firstTouchStartsSound(game));
+    await check('touch', () => touchesPlayTheMap(game));
+    const playErrors = game.errors.slice();
+    await game.page.close();
+
+    await check('autoplay', async () => autoplayCompletes(await browser.createBrowserContext(), url));
+    await check('missing-picture', async () =>
+      missingPictureWarns(await browser.createBrowserContext(), scratch));
+    await check('console', () => {
+      const errors = [...playErrors, ...autoplayErrors];
+      expect(errors.length === 0, `console errors: ${errors.slice(0, 5).join(' | ')}`);
+    });
+  } finally {
+    await close();
+    server.stop();
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+}
+
+main()
+  .catch((e) => report('setup', 'fail', e.message))
+  .finally(() => {
+    const n = (s) => results.filter((r) => r.status === s).length;
+    const skipped = n('skip') ? `, ${n('skip')} skipped` : '';
+    console.log(`${n('pass')} passed, ${n('fail')} failed${skipped}`);
+    process.exitCode = n('fail') ? 1 : 0;
+  });
