@@ -6,15 +6,6 @@
 
 namespace cli {
 
-const std::string* pictureOf(const engine::Node& node) {
-    const std::string* p = nullptr;
-    if (auto* s = dynamic_cast<const engine::Sprite*>(&node))
-        p = &s->picture();
-    else if (auto* b = dynamic_cast<const engine::Button*>(&node))
-        p = &b->picture();
-    return p && !p->empty() ? p : nullptr;
-}
-
 void writeNodeTree(JsonWriter& w, engine::Node& node) {
     w.beginObject();
     w.key("type").value(node.typeName());

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "java_side.h"
+
 namespace velorine::desktop {
 
 using engine::Color;
@@ -80,6 +82,31 @@ void drawAds(Renderer& r, Size design, const AdView& ads) {
     if (ads.fullScreen != AdSource::None)
         fullScreen(r, design, ads.fullScreen == AdSource::Java ? kJavaColour : kAdmobColour,
                    ads.fullScreenKind);
+}
+
+AdView adsShowing(const engine::DesktopAds& admob, engine::Jni& jni) {
+    AdView view;
+    const engine::AdScreen screen = admob.screen();
+    view.admobBanner = screen.banner;
+    if (!screen.fullScreen.empty()) {
+        view.fullScreen = AdSource::Admob;
+        view.fullScreenKind = screen.fullScreenKind;
+    }
+    JavaSide java(jni);
+    view.javaBanner = java.bannerShowing();
+    if (const auto kind = java.fullScreen()) {
+        view.fullScreen = AdSource::Java;
+        view.fullScreenKind = *kind;
+    }
+    return view;
+}
+
+void dismissFullScreenAd(engine::DesktopAds& admob, engine::Jni& jni) {
+    const AdView view = adsShowing(admob, jni);
+    if (view.fullScreen == AdSource::Java)
+        JavaSide(jni).dismiss();
+    else if (view.fullScreen == AdSource::Admob)
+        admob.dismiss();
 }
 
 }  // namespace velorine::desktop

@@ -5,6 +5,7 @@
 
 #include "engine/ads.h"
 #include "engine/geometry.h"
+#include "engine/jni.h"
 #include "engine/renderer.h"
 
 namespace velorine::desktop {
@@ -27,5 +28,11 @@ constexpr engine::Rect kCard{84, 212, 600, 600};
 
 // Draws, in design units, after the scene and before the frame ends.
 void drawAds(engine::Renderer& r, engine::Size design, const AdView& ads);
+
+// What is on screen from both sources: AdMob's stand-in and the Java side behind `jni`.
+AdView adsShowing(const engine::DesktopAds& admob, engine::Jni& jni);
+// The player closes the full-screen ad on top; the Java side's is drawn on top, so it goes
+// first.
+void dismissFullScreenAd(engine::DesktopAds& admob, engine::Jni& jni);
 
 }  // namespace velorine::desktop

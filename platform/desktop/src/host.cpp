@@ -13,6 +13,7 @@
 #include "app/GameApp.h"
 #include "engine/gl_renderer.h"
 #include "java_side.h"
+#include "late_renderer.h"
 #include "store_path.h"
 #include "view.h"
 
@@ -22,43 +23,11 @@ using namespace engine;
 
 namespace {
 
-// After a stall (a window drag, a debugger) the game slows down rather than jumping ahead.
-constexpr double kMaxCatchUp = 0.25;
-
 double clockSeconds() {
     return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
 }
 
 }  // namespace
-
-// The engine is made before the window, because the start-up hook logs through it; so its
-// renderer starts out drawing nothing and takes the GL renderer once the context exists.
-class WindowRenderer final : public Renderer {
-  public:
-    void attach(std::unique_ptr<GlRenderer> gl) { gl_ = std::move(gl); }
-    GlRenderer* gl() const { return gl_.get(); }
-
-    // Implements Renderer.
-    void beginFrame(Size design, Color clear) override { to().beginFrame(design, clear); }
-    void endFrame() override { to().endFrame(); }
-    void drawQuad(Texture* t, const Quad& q, BlendFunc b, ColorMask m) override {
-        to().drawQuad(t, q, b, m);
-    }
-    void pushClip(const Rect& world) override { to().pushClip(world); }
-    void popClip() override { to().popClip(); }
-    void drawOverlay(Color color) override { to().drawOverlay(color); }
-    void targetClear(Texture* t, Color color) override { to().targetClear(t, color); }
-    void targetBegin(Texture* t) override { to().targetBegin(t); }
-    void targetEnd(Texture* t) override { to().targetEnd(t); }
-    void targetRelease(Texture* t) override { to().targetRelease(t); }
-    void flush() override { to().flush(); }
-    int drawCalls() const override { return gl_ ? gl_->drawCalls() : 0; }
-
-  private:
-    Renderer& to() { return gl_ ? static_cast<Renderer&>(*gl_) : none_; }
-    std::unique_ptr<GlRenderer> gl_;
-    NullRenderer none_;
-};
 
 // SDL, the window and its GL context, released in that order's reverse.
 struct DesktopHost::Sdl {
@@ -166,7 +135,7 @@ std::unique_ptr<DesktopHost> DesktopHost::open(const DesktopOptions& options,
     SDL_GL_GetDrawableSize(sdl.window, &w, &h);
     host->engine_->director().setWindowSize({float(w), float(h)});
     app.applicationDidFinishLaunching();
-    host->last_ = clockSeconds();
+    host->clock_.start(clockSeconds());
     return host;
 }
 
@@ -184,23 +153,8 @@ bool DesktopHost::frame() {
     return true;
 }
 
-// Fixed steps of the animation interval, as many as the clock owes: the game sees the same
-// frame length on any machine, and one that draws slowly steps more than once per picture.
 void DesktopHost::advance() {
-    Director& d = engine_->director();
-    const double now = clockSeconds();
-    const double elapsed = now - last_;
-    last_ = now;
-    if (!d.isAnimating()) {
-        owed_ = 0;
-        return;
-    }
-    const double interval = std::max(d.animationInterval(), 1e-3);
-    owed_ += std::clamp(elapsed, 0.0, kMaxCatchUp);
-    while (owed_ >= interval && !d.hasEnded()) {
-        engine_->step(interval);
-        owed_ -= interval;
-    }
+    clock_.advance(*engine_, clockSeconds());
 }
 
 void DesktopHost::pace() {
@@ -211,25 +165,12 @@ void DesktopHost::pace() {
         if (SDL_WaitEventTimeout(&event, 100)) handle(event);
         return;
     }
-    const double wait = std::max(d.animationInterval(), 1e-3) - owed_ - (clockSeconds() - last_);
+    const double wait = clock_.untilNext(d, clockSeconds());
     if (wait > 0.001) SDL_Delay(Uint32(wait * 1000));
 }
 
 AdView DesktopHost::ads() {
-    AdView view;
-    const AdScreen admob = admob_->screen();
-    view.admobBanner = admob.banner;
-    if (!admob.fullScreen.empty()) {
-        view.fullScreen = AdSource::Admob;
-        view.fullScreenKind = admob.fullScreenKind;
-    }
-    JavaSide java(engine_->jni());
-    view.javaBanner = java.bannerShowing();
-    if (const auto kind = java.fullScreen()) {
-        view.fullScreen = AdSource::Java;
-        view.fullScreenKind = *kind;
-    }
-    return view;
+    return adsShowing(*admob_, engine_->jni());
 }
 
 void DesktopHost::draw() {
@@ -275,13 +216,8 @@ bool DesktopHost::fullScreenAdShowing() {
     return ads().fullScreen != AdSource::None;
 }
 
-// The Java side's ad is drawn on top, so it is the one closed first.
 void DesktopHost::dismissFullScreenAd() {
-    const AdView view = ads();
-    if (view.fullScreen == AdSource::Java)
-        JavaSide(engine_->jni()).dismiss();
-    else if (view.fullScreen == AdSource::Admob)
-        admob_->dismiss();
+    velorine::desktop::dismissFullScreenAd(*admob_, engine_->jni());
 }
 
 void DesktopHost::toBackground() {

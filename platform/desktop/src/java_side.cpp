@@ -6,10 +6,6 @@ namespace {
 constexpr const char* kClass = "FacebookAdsActivity";
 }
 
-std::string javaClassPath() {
-    return VELORINE_DESKTOP_CLASSES;
-}
-
 bool JavaSide::ask(const char* method) {
     return jni_.callStaticBool(kClass, method, "()Z", nullptr);
 }
