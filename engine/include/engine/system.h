@@ -30,5 +30,8 @@ std::unique_ptr<System> makeHeadlessSystem(Trace* trace);
 // Desktop: SDL message box (stderr without a display), xdg-open for URLs, log lines on
 // stderr ("D/main: text"). Reports to the trace too when given one.
 std::unique_ptr<System> makeDesktopSystem(Trace* trace);
+// Browser build only: a message box drawn in the page (the game runs on under it), a new tab
+// for URLs, log lines on the console. Reports to the trace too when given one.
+std::unique_ptr<System> makeWebSystem(Trace* trace);
 
 }  // namespace engine

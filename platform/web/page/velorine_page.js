@@ -1,0 +1,123 @@
+// The page around the canvas: its loop (a turn of the host per animation frame), the Back
+// button, sound after the first gesture, the prefetch of the pack once the title shows, the
+// page that says the game has ended, the autoplay's lines, and what the browser test reads on
+// window.velorine.
+mergeInto(LibraryManager.library, {
+  $VelorinePage__deps: ['$VelorineAudio'],
+  $VelorinePage: {
+    // Calls an export that may wait (for a file, for a frame); a promise of what it returns.
+    call: function(name, args) {
+      var result = Module['_' + name].apply(null, args || []);
+      return Asyncify.currData ? Asyncify.whenDone() : Promise.resolve(result);
+    },
+    play: function() {
+      var page = window.velorine;
+      VelorinePage.call('velorine_web_open').then(function(host) {
+        if (!host) {
+          page.warn('velorine: the game cannot run in this browser (no usable WebGL)');
+          return;
+        }
+        VelorinePage.listen(host);
+        function turn() {
+          VelorinePage.call('velorine_web_turn', [host]).then(function(going) {
+            if (going) {
+              requestAnimationFrame(turn);
+            } else {
+              VelorinePage.call('velorine_web_close', [host]);
+              VelorinePage.ended();
+            }
+          });
+        }
+        requestAnimationFrame(turn);
+      });
+    },
+    listen: function(host) {
+      var page = window.velorine;
+      // Back goes to the game: an entry of our own sits on the history, put back after each use.
+      history.pushState({velorine: true}, '');
+      window.addEventListener('popstate', function() {
+        if (page.ended) return;
+        history.pushState({velorine: true}, '');
+        Module['_velorine_web_back'](host);
+      });
+      // Browsers let sound start only from a gesture.
+      ['pointerdown', 'pointerup', 'touchend', 'mousedown', 'keydown', 'click'].forEach(function(t) {
+        document.addEventListener(t, VelorineAudio.unlock, {capture: true, passive: true});
+      });
+      VelorineAudio.ctx();
+      VelorineAudio.onWarning = page.warn;
+    },
+    ended: function() {
+      window.velorine.ended = true;
+      if (VelorineAudio.context) VelorineAudio.context.suspend();
+      document.getElementById('canvas').hidden = true;
+      document.getElementById('ended').hidden = false;
+    },
+  },
+
+  // The test API's live answers, read from inside the module once it has started.
+  velorine_page_run__deps: ['$VelorinePage', '$VelorineFiles', '$VelorineAudio'],
+  velorine_page_run: function() {
+    var page = window.velorine;
+    Object.defineProperty(page, 'audioState', {get: function() {
+      return VelorineAudio.context ? VelorineAudio.context.state : 'none';
+    }});
+    Object.defineProperty(page, 'sounds', {get: function() { return VelorineAudio.started.slice(); }});
+    Object.defineProperty(page, 'fetched', {get: function() { return VelorineFiles.fetched; }});
+    // After main() has returned: the exports are called from the page's own loop.
+    setTimeout(function() {
+      if (new URLSearchParams(location.search).has('autoplay'))
+        VelorinePage.call('velorine_web_autoplay');
+      else
+        VelorinePage.play();
+    }, 0);
+  },
+
+  velorine_page_ready__deps: ['$VelorineFiles'],
+  velorine_page_ready: function() {
+    var page = window.velorine;
+    page.readyAt = performance.now();
+    page.downloadBeforeReady = performance.getEntriesByType('resource').concat(
+        performance.getEntriesByType('navigation')).reduce(function(sum, r) {
+      return sum + (r.transferSize || 0);
+    }, 0);
+    page.ready = true;
+    // The rest of the pack comes in behind the game, so later screens need not wait for it.
+    fetch('assets/files.txt').then(function(r) { return r.ok ? r.text() : ''; }).then(function(text) {
+      VelorineFiles.prefetch(text.split('\n').filter(function(f) { return f; }).map(function(f) {
+        return 'assets/' + f;
+      }));
+    }, function() {});
+  },
+
+  velorine_page_hidden__deps: ['$VelorineAudio'],
+  velorine_page_hidden: function(hidden) {
+    VelorineAudio.setHidden(!!hidden);
+  },
+
+  velorine_page_autoplay_line: function(linePtr, level) {
+    var line = UTF8ToString(linePtr);
+    var a = window.velorine.autoplay;
+    if (level) {
+      a.levels.push(line);
+      a.completed = a.levels.length;
+    }
+    var log = document.getElementById('autoplay');
+    log.hidden = false;
+    log.textContent += line + '\n';
+    log.scrollTop = log.scrollHeight;
+  },
+
+  velorine_page_autoplay_end: function(completed, total) {
+    var a = window.velorine.autoplay;
+    a.completed = completed;
+    a.total = total;
+    a.finished = true;
+  },
+
+  velorine_page_next_frame: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      requestAnimationFrame(function() { wakeUp(); });
+    });
+  },
+});

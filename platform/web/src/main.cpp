@@ -1,0 +1,44 @@
+// The web page's game. main() only hands over to the page (velorine_page.js), which opens the
+// host and then calls one turn of it per animation frame, or plays the autoplay when the page
+// is index.html?autoplay. The calls the page makes are exported, so that a turn may wait for a
+// file and resume: the page holds the host between them and closes it when the game has ended.
+
+#include <emscripten.h>
+
+#include <memory>
+
+#include "page.h"
+#include "web_host.h"
+
+using velorine::web::WebHost;
+
+extern "C" {
+
+// The host, or null when the page has no usable WebGL. The page owns it until it closes it.
+EMSCRIPTEN_KEEPALIVE void* velorine_web_open() {
+    return WebHost::open().release();
+}
+
+// 0 once the game has ended itself.
+EMSCRIPTEN_KEEPALIVE int velorine_web_turn(void* host) {
+    return static_cast<WebHost*>(host)->frame() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void velorine_web_back(void* host) {
+    static_cast<WebHost*>(host)->back();
+}
+
+EMSCRIPTEN_KEEPALIVE void velorine_web_close(void* host) {
+    std::unique_ptr<WebHost> owned(static_cast<WebHost*>(host));
+}
+
+EMSCRIPTEN_KEEPALIVE int velorine_web_autoplay() {
+    return velorine::web::playAutoplay();
+}
+
+}  // extern "C"
+
+int main() {
+    velorine_page_run();
+    return 0;
+}
