@@ -14,6 +14,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
+const zlib = require('zlib');
 const { findChromium, launch } = require('./lib/browser');
 const { serve } = require('./lib/server');
 const { GamePage, sleep } = require('./lib/game_page');
@@ -165,7 +166,7 @@ async function storeSurvivesReload(game, url) {
   return `first launch wrote ${first.join(' ')}; the second ${second.join(' ') || 'nothing'}`;
 }
 
-async function autoplayCompletes(context, url) {
+async function autoplayCompletes(context, url, scratch) {
   const started = Date.now();
   const game = await GamePage.open(context, `${url}?autoplay`, 'autoplay');
   try {
@@ -173,7 +174,12 @@ async function autoplayCompletes(context, url) {
     const a = await game.waitFor(() => window.velorine.autoplay.finished && window.velorine.autoplay,
       AUTOPLAY_TIMEOUT_MS, 'the autoplay to finish');
     expect(a.total === 14 && a.completed === 14, `autoplay completed ${a.completed} of ${a.total}`);
-    return `${a.completed} of ${a.total} in ${((Date.now() - started) / 1000).toFixed(0)} s`;
+    const inPage = (Date.now() - started) / 1000;
+    const nativeStarted = Date.now();
+    execFileSync(velorine, ['autoplay', '--out', path.join(scratch, 'autoplay')], { stdio: 'ignore' });
+    console.log(`figure: ?autoplay ${inPage.toFixed(1)} s in the page, ` +
+      `velorine autoplay ${((Date.now() - nativeStarted) / 1000).toFixed(1)} s`);
+    return `${a.completed} of ${a.total} in ${inPage.toFixed(0)} s`;
   } finally {
     game.done = true;
     autoplayErrors.push(...game.errors);
@@ -211,6 +217,26 @@ async function missingPictureWarns(context, scratch) {
   }
 }
 
+// Figures for the record, not checks: the wasm's size, what the title needs downloaded, and how
+// soon it shows after navigation.
+async function printFigures(game) {
+  const wasm = fs.readFileSync(path.join(site, 'velorine.wasm'));
+  const kb = (n) => `${(n / 1024).toFixed(0)} KiB`;
+  console.log(`figure: velorine.wasm ${kb(wasm.length)}, ${kb(zlib.gzipSync(wasm).length)} gzip`);
+  const t = await game.eval(() => {
+    const shown = window.velorine.firstFrameAt;
+    if (typeof shown !== 'number') return null;
+    const before = performance.getEntriesByType('resource').filter((e) => e.responseEnd <= shown);
+    const nav = performance.getEntriesByType('navigation')[0];
+    const bytes = before.reduce((sum, e) => sum + e.transferSize, nav ? nav.transferSize : 0);
+    return { shown, bytes, files: before.length + 1 };
+  });
+  if (t) {
+    console.log(`figure: the title's first frame ${t.shown.toFixed(0)} ms after navigation, ` +
+      `${kb(t.bytes)} in ${t.files} files downloaded before it`);
+  }
+}
+
 async function main() {
   const chromium = findChromium();
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'velorine-web-test-'));
@@ -226,6 +252,7 @@ async function main() {
   try {
     const context = await browser.createBrowserContext();
     const game = await GamePage.open(context, `${url}?ads=none`, 'title');
+    await printFigures(game);
     await check('title', () => titleMatchesNative(game, scratch));
     await check('store', () => storeSurvivesReload(game, url));
     await check('sound', () => firstTouchStartsSound(game));
@@ -233,7 +260,7 @@ async function main() {
     const playErrors = game.errors.slice();
     await game.page.close();
 
-    await check('autoplay', async () => autoplayCompletes(await browser.createBrowserContext(), url));
+    await check('autoplay', async () => autoplayCompletes(await browser.createBrowserContext(), url, scratch));
     await check('missing-picture', async () =>
       missingPictureWarns(await browser.createBrowserContext(), scratch));
     await check('console', () => {
