@@ -15,7 +15,7 @@ mergeInto(LibraryManager.library, {
     effectsVolume: 1,
     music: null,           // {path, file, loop, source, gain}
     musicVolume: 1,
-    started: [],           // what was started, for the page's tests: {file, kind}
+    started: [],           // what was started, for the page's tests: {file, kind, loop}
     onWarning: null,       // the page's sink for warning lines
 
     ctx: function() {
@@ -88,7 +88,7 @@ mergeInto(LibraryManager.library, {
         var n = VelorineAudio.connect(buffer, m.loop, 1, 0, VelorineAudio.musicVolume);
         m.source = n.source;
         m.gain = n.gain;
-        VelorineAudio.started.push({file: m.file, kind: 'music'});
+        VelorineAudio.started.push({file: m.file, kind: 'music', loop: m.loop});
       });
     },
     stopSource: function(source) {
@@ -132,7 +132,7 @@ mergeInto(LibraryManager.library, {
       var n = VelorineAudio.connect(buffer, !!loop, pitch, pan, gain * VelorineAudio.effectsVolume);
       effect.source = n.source;
       effect.gain = n.gain;
-      VelorineAudio.started.push({file: file, kind: 'effect'});
+      VelorineAudio.started.push({file: file, kind: 'effect', loop: !!loop});
       if (!loop) n.source.onended = function() {
         if (VelorineAudio.effects.get(id) === effect) VelorineAudio.effects.delete(id);
       };

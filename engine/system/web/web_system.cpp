@@ -32,6 +32,9 @@ EM_JS(void, velorine_page_message, (const char* title, const char* text), {
     card.append(h, p, ok);
     box.append(card);
     document.body.append(box);
+    // What the page's tests read.
+    if (window.velorine && window.velorine.messages)
+        window.velorine.messages.push({title: h.textContent, text: p.textContent});
 });
 
 // From the frame after the tap, within the browser's window for a gesture's pop-ups.

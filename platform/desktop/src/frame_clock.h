@@ -4,6 +4,8 @@
 // than once per picture. After a stall (a window drag, a debugger, a hidden tab) the game slows
 // down rather than jumping ahead.
 
+#include <limits>
+
 #include "engine/engine.h"
 
 namespace velorine::desktop {
@@ -12,8 +14,9 @@ class FrameClock {
   public:
     // `now` in seconds, on any clock that only goes forward.
     void start(double now) { last_ = now; }
-    // Steps the engine for the time since the last call.
-    void advance(engine::Engine& engine, double now);
+    // Steps the engine for the time since the last call, at most `maxSteps` times; returns
+    // how many steps it took.
+    int advance(engine::Engine& engine, double now, int maxSteps = std::numeric_limits<int>::max());
     // Seconds from `now` until the next step is due.
     double untilNext(const engine::Director& director, double now) const;
 

@@ -64,6 +64,15 @@ mergeInto(LibraryManager.library, {
     }});
     Object.defineProperty(page, 'sounds', {get: function() { return VelorineAudio.started.slice(); }});
     Object.defineProperty(page, 'fetched', {get: function() { return VelorineFiles.fetched; }});
+    // The design is stretched onto the whole canvas, which fills the page.
+    Object.defineProperty(page, 'view', {get: function() {
+      return {x: 0, y: 0, width: window.innerWidth, height: window.innerHeight};
+    }});
+    page.state = function() {
+      var unlocked = [];
+      for (var level = 0; level < 25; level++) unlocked.push(Module['_velorine_web_video_unlocked'](level));
+      return {LVLVIDCHK: unlocked};
+    };
     // After main() has returned: the exports are called from the page's own loop.
     setTimeout(function() {
       if (new URLSearchParams(location.search).has('autoplay'))
@@ -76,7 +85,7 @@ mergeInto(LibraryManager.library, {
   velorine_page_ready__deps: ['$VelorineFiles'],
   velorine_page_ready: function() {
     var page = window.velorine;
-    page.readyAt = performance.now();
+    page.readyAt = page.firstFrameAt = performance.now();
     page.downloadBeforeReady = performance.getEntriesByType('resource').concat(
         performance.getEntriesByType('navigation')).reduce(function(sum, r) {
       return sum + (r.transferSize || 0);
@@ -88,6 +97,33 @@ mergeInto(LibraryManager.library, {
         return 'assets/' + f;
       }));
     }, function() {});
+  },
+
+  velorine_page_frame: function(frames, seconds, scenePtr, fullScreenPtr, sourcePtr, banner) {
+    var page = window.velorine;
+    page.frames = frames;
+    page.time = seconds;
+    var scene = UTF8ToString(scenePtr);
+    if (scene !== page.scene) {
+      page.scene = scene;
+      page.scenes.push(scene);
+    }
+    var showing = UTF8ToString(fullScreenPtr);
+    page.ads = {showing: showing || null, source: UTF8ToString(sourcePtr) || null, banner: !!banner};
+  },
+
+  velorine_page_store_write: function(keyPtr) {
+    window.velorine.storeWrites.push(UTF8ToString(keyPtr));
+  },
+
+  velorine_page_param__deps: ['malloc'],
+  velorine_page_param: function(namePtr) {
+    var value = new URLSearchParams(location.search).get(UTF8ToString(namePtr));
+    if (value === null) return 0;
+    var size = lengthBytesUTF8(value) + 1;
+    var p = _malloc(size);
+    stringToUTF8(value, p, size);
+    return p;
   },
 
   velorine_page_hidden__deps: ['$VelorineAudio'],

@@ -15,10 +15,8 @@ constexpr double kLoadDelay = 2.5;
 
 }  // namespace
 
-JavaStandIn::JavaStandIn()
-    : ads_(engine::makeDesktopAds(
-          nullptr, {engine::AdKind::Banner, engine::AdKind::Full, engine::AdKind::Rewarded},
-          kLoadDelay)) {
+JavaStandIn::JavaStandIn(std::vector<engine::AdKind> loads)
+    : ads_(engine::makeDesktopAds(nullptr, std::move(loads), kLoadDelay)) {
     ads_->setListener(this);
 }
 

@@ -6,6 +6,7 @@
 // window asks to draw them. It runs on the desktop's ad stand-in, so the timing is that one.
 
 #include <memory>
+#include <vector>
 
 #include "engine/ads.h"
 #include "engine/jni.h"
@@ -14,7 +15,8 @@ namespace velorine::web {
 
 class JavaStandIn : private engine::AdListener {
   public:
-    JavaStandIn();
+    // Ads of the kinds in `loads` fill; the others fail, as the desktop's --ads list says.
+    explicit JavaStandIn(std::vector<engine::AdKind> loads);
     // Registers the methods; `jni` keeps calling into this object, which must outlive it.
     void install(engine::JniStandIn& jni);
     // Once per frame, with the page's clock in seconds.

@@ -5,7 +5,11 @@
 
 #include <emscripten.h>
 
+#include <iterator>
 #include <memory>
+#include <optional>
+
+#include "app/globals.h"
 
 #include "page.h"
 #include "web_host.h"
@@ -14,9 +18,17 @@ using velorine::web::WebHost;
 
 extern "C" {
 
-// The host, or null when the page has no usable WebGL. The page owns it until it closes it.
+// The host, or null when the page has no usable WebGL or a bad address (said on the console).
+// The page owns it until it closes it.
 EMSCRIPTEN_KEEPALIVE void* velorine_web_open() {
-    return WebHost::open().release();
+    const std::optional<velorine::web::PageOptions> options = velorine::web::pageOptions();
+    if (!options) return nullptr;
+    return WebHost::open(*options).release();
+}
+
+// A level's video lock is gone (the game's LVLVIDCHK), for the page's tests.
+EMSCRIPTEN_KEEPALIVE int velorine_web_video_unlocked(int level) {
+    return level >= 0 && level < static_cast<int>(std::size(LVLVIDCHK)) && LVLVIDCHK[level];
 }
 
 // 0 once the game has ended itself.

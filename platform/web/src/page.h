@@ -6,6 +6,14 @@ extern "C" {
 void velorine_page_run();
 // The first frame is on the canvas.
 void velorine_page_ready();
+// After every frame drawn: what the page's tests read. `fullScreen` is the placement of the
+// full-screen ad showing ("" for none) and `source` whose it is ("admob", "java").
+void velorine_page_frame(double frames, double seconds, const char* scene, const char* fullScreen,
+                         const char* source, int banner);
+// The game set this key in its store.
+void velorine_page_store_write(const char* key);
+// The value of a parameter of the page's address (malloc'd), or null when it has none.
+char* velorine_page_param(const char* name);
 // The page was hidden or shown again (sound goes with it).
 void velorine_page_hidden(int hidden);
 // A line of the autoplay, `level` 1 when it is a level done.

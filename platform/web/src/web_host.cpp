@@ -2,17 +2,23 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "app/GameApp.h"
 #include "engine/gl_renderer.h"
+#include "engine/layer.h"
 #include "page.h"
 #include "view.h"
 
 namespace velorine::web {
 
 using namespace engine;
+using desktop::AdSource;
+using desktop::AdView;
 
 EMSCRIPTEN_WEBGL_CONTEXT_HANDLE makeContext(const Application::GlAttributes& gl) {
     EmscriptenWebGLContextAttributes a;
@@ -43,16 +49,61 @@ Size fitCanvas(Size* cssSize) {
     return {static_cast<float>(pw), static_cast<float>(ph)};
 }
 
-std::unique_ptr<WebHost> WebHost::open() {
-    std::unique_ptr<WebHost> host(new WebHost);
+namespace {
+
+std::optional<std::string> param(const char* name) {
+    char* value = velorine_page_param(name);
+    if (!value) return std::nullopt;
+    std::string s(value);
+    std::free(value);
+    return s;
+}
+
+}  // namespace
+
+std::optional<PageOptions> pageOptions() {
+    PageOptions options;
+    std::string why;
+    if (const auto ads = param("ads")) {
+        const std::optional<desktop::AdList> list = desktop::parseAdList(*ads, &why);
+        if (!list) {
+            std::fprintf(stderr, "velorine: bad ads= in the address: %s\n", why.c_str());
+            return std::nullopt;
+        }
+        options.ads = *list;
+    }
+    if (const auto freeze = param("freeze")) {
+        char* end = nullptr;
+        const long n = std::strtol(freeze->c_str(), &end, 10);
+        if (freeze->empty() || *end != '\0' || n < 0) {
+            std::fprintf(stderr, "velorine: freeze= in the address takes a frame count\n");
+            return std::nullopt;
+        }
+        options.freezeAt = n;
+    }
+    return options;
+}
+
+WebHost::WebHost(const PageOptions& options)
+    : java_(options.ads.java), freezeAt_(options.freezeAt) {}
+
+void WebHost::StoreWrites::record(std::string_view ev, std::vector<TraceField> fields) {
+    if (ev != "store" || fields.size() < 2) return;
+    const auto* op = std::get_if<std::string>(&fields[0].value);
+    const auto* key = std::get_if<std::string>(&fields[1].value);
+    if (op && key && *op == "set") velorine_page_store_write(key->c_str());
+}
+
+std::unique_ptr<WebHost> WebHost::open(const PageOptions& options) {
+    std::unique_ptr<WebHost> host(new WebHost(options));
     Backends b;
     b.audio = makeWebAudio(kAssetDir, nullptr);
-    b.store = makeBrowserStore("velorine-store", nullptr);
+    b.store = makeBrowserStore("velorine-store", &host->storeWrites_);
     b.system = makeWebSystem(nullptr);
     std::unique_ptr<JniStandIn> jni = makeJniStandIn(nullptr);
     host->java_.install(*jni);
     b.jni = std::move(jni);
-    auto admob = makeDesktopAds(nullptr, {AdKind::Banner, AdKind::Full, AdKind::Rewarded});
+    auto admob = makeDesktopAds(nullptr, options.ads.admob);
     host->admob_ = admob.get();
     b.ads = std::move(admob);
     auto renderer = std::make_unique<desktop::WindowRenderer>();
@@ -161,12 +212,14 @@ bool WebHost::frame() {
     Director& d = engine_->director();
     const double now = emscripten_get_now() / 1000;
     if (!d.hasEnded()) {
-        clock_.advance(*engine_, now);
+        const long left = freezeAt_ < 0 ? std::numeric_limits<int>::max() : freezeAt_ - frames_;
+        frames_ += clock_.advance(*engine_, now, static_cast<int>(std::max(left, 0L)));
         java_.update(d.time());
     }
     if (d.hasEnded()) return false;
     if (!background_) {
         draw();
+        tellPage();
         if (!drawn_) {
             drawn_ = true;
             pageReady();
@@ -175,7 +228,21 @@ bool WebHost::frame() {
     return true;
 }
 
-desktop::AdView WebHost::ads() {
+void WebHost::tellPage() {
+    const AdView view = ads();
+    const char* showing = view.fullScreen == AdSource::None         ? ""
+                          : view.fullScreenKind == AdKind::Rewarded ? "RewardedAd"
+                                                                    : "FullAd";
+    const char* source = view.fullScreen == AdSource::Java    ? "java"
+                         : view.fullScreen == AdSource::Admob ? "admob"
+                                                              : "";
+    Scene* scene = engine_->director().runningScene();
+    velorine_page_frame(static_cast<double>(frames_), engine_->director().time(),
+                        scene ? std::string(scene->className()).c_str() : "", showing, source,
+                        view.admobBanner || view.javaBanner);
+}
+
+AdView WebHost::ads() {
     return desktop::adsShowing(*admob_, engine_->jni());
 }
 

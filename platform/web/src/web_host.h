@@ -7,10 +7,14 @@
 #include <emscripten/html5.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "ad_list.h"
 #include "ad_overlay.h"
 #include "engine/engine.h"
+#include "engine/trace.h"
 #include "frame_clock.h"
 #include "java_standin.h"
 #include "late_renderer.h"
@@ -28,10 +32,19 @@ EMSCRIPTEN_WEBGL_CONTEXT_HANDLE makeContext(const engine::Application::GlAttribu
 // Returns its size in buffer pixels and, in *cssSize, on the page.
 engine::Size fitCanvas(engine::Size* cssSize);
 
+// What the page's address may ask for: index.html?ads=LIST&freeze=N.
+struct PageOptions {
+    desktop::AdList ads = desktop::allAds();  // which ads load, as `velorine play --ads`
+    long freezeAt = -1;  // >= 0: the game holds still after this many frames, still drawn
+};
+
+// The options the page's address gives; null (said on the console) when one is malformed.
+std::optional<PageOptions> pageOptions();
+
 class WebHost {
   public:
     // Null when the page has no WebGL or the game's shaders cannot run on it.
-    static std::unique_ptr<WebHost> open();
+    static std::unique_ptr<WebHost> open(const PageOptions& options);
     ~WebHost();
     WebHost(const WebHost&) = delete;
     WebHost& operator=(const WebHost&) = delete;
@@ -49,7 +62,14 @@ class WebHost {
         enum Kind { Down, Move, Up, Back, Hidden, Shown, Resized } kind;
         engine::Vec2 page;  // on the page, in CSS pixels from the top left
     };
-    WebHost() = default;
+    // The keys the game sets in the store, told to the page for its tests.
+    class StoreWrites final : public engine::Trace {
+      public:
+        void record(std::string_view ev, std::vector<engine::TraceField> fields) override;
+    };
+
+    explicit WebHost(const PageOptions& options);
+    void tellPage();
     void listen();
     void handle(const Event& e);
     void draw();
@@ -66,8 +86,9 @@ class WebHost {
     static EM_BOOL onVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
     static EM_BOOL onResize(int type, const EmscriptenUiEvent* e, void* self);
 
-    // The Java side outlives the engine's JNI table that calls into it.
+    // The Java side outlives the engine's JNI table that calls into it, the trace its store.
     JavaStandIn java_;
+    StoreWrites storeWrites_;
     std::unique_ptr<engine::Engine> engine_;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
     engine::Application* app_ = nullptr;
@@ -75,6 +96,8 @@ class WebHost {
     engine::DesktopAds* admob_ = nullptr;          // owned by the engine
     desktop::FrameClock clock_;
     std::vector<Event> queue_;
+    long freezeAt_;
+    long frames_ = 0;  // steps of game time so far
     engine::Size buffer_, css_;
     bool drawn_ = false;
     bool background_ = false;
