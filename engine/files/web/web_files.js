@@ -7,12 +7,18 @@ mergeInto(LibraryManager.library, {
     held: null,          // path -> {status, bytes}
     pending: null,       // path -> Promise of that entry
     fetched: 0,          // bytes that came over the network
+    listed: null,        // the pack's files when its list is known: others are not asked for
     // The entry for a path, fetched when it is not held; the promise settles, never rejects.
     get: function(path) {
       var held = VelorineFiles.held.get(path);
       if (held) return Promise.resolve(held);
       var pending = VelorineFiles.pending.get(path);
       if (pending) return pending;
+      if (VelorineFiles.listed && !VelorineFiles.listed.has(path)) {
+        held = {status: 1, bytes: null};
+        VelorineFiles.held.set(path, held);
+        return Promise.resolve(held);
+      }
       pending = fetch(path).then(function(response) {
         if (!response.ok) return {status: response.status === 404 ? 1 : 2, bytes: null};
         return response.arrayBuffer().then(function(buffer) {

@@ -73,13 +73,20 @@ mergeInto(LibraryManager.library, {
       for (var level = 0; level < 25; level++) unlocked.push(Module['_velorine_web_video_unlocked'](level));
       return {LVLVIDCHK: unlocked};
     };
-    // After main() has returned: the exports are called from the page's own loop.
-    setTimeout(function() {
+    // The pack's list first: a file it does not have is missing without a request (and the
+    // browser's error line for it). Then, after main() has returned, the page's own loop.
+    fetch('assets/files.txt').then(function(r) { return r.ok ? r.text() : null; }, function() {
+      return null;
+    }).then(function(text) {
+      if (text !== null) {
+        VelorineFiles.listed = new Set(text.split('\n').filter(function(f) { return f; }).map(
+            function(f) { return 'assets/' + f; }));
+      }
       if (new URLSearchParams(location.search).has('autoplay'))
         VelorinePage.call('velorine_web_autoplay');
       else
         VelorinePage.play();
-    }, 0);
+    });
   },
 
   velorine_page_ready__deps: ['$VelorineFiles'],
@@ -92,11 +99,7 @@ mergeInto(LibraryManager.library, {
     }, 0);
     page.ready = true;
     // The rest of the pack comes in behind the game, so later screens need not wait for it.
-    fetch('assets/files.txt').then(function(r) { return r.ok ? r.text() : ''; }).then(function(text) {
-      VelorineFiles.prefetch(text.split('\n').filter(function(f) { return f; }).map(function(f) {
-        return 'assets/' + f;
-      }));
-    }, function() {});
+    if (VelorineFiles.listed) VelorineFiles.prefetch(Array.from(VelorineFiles.listed));
   },
 
   velorine_page_frame: function(frames, seconds, scenePtr, fullScreenPtr, sourcePtr, banner) {
