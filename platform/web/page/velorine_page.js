@@ -18,8 +18,13 @@ mergeInto(LibraryManager.library, {
           return;
         }
         VelorinePage.listen(host);
+        // The last turns' lengths in ms (input, game steps and the picture), for the figures.
+        page.turnMs = [];
         function turn() {
+          var start = performance.now();
           VelorinePage.call('velorine_web_turn', [host]).then(function(going) {
+            page.turnMs.push(performance.now() - start);
+            if (page.turnMs.length > 240) page.turnMs.shift();
             if (going) {
               requestAnimationFrame(turn);
             } else {
