@@ -37,8 +37,9 @@ const AT = {
   watch: [469, 408], // the rewarded pop-up's Watch
   chatNext: [700, 806], // level 1: Next
 };
-// The title at rest once Play has come in; the same frame as `velorine sim` "wait 3".
-const TITLE_SECONDS = 3;
+// The title at rest once Play has come in: the page holds still on this frame (?freeze=), the
+// native screenshot is taken on the same one.
+const TITLE_FRAMES = 180;
 // A picture the title shows, taken out of a copy of the site.
 const MISSING_PICTURE = 'MSChar1.png';
 const AUTOPLAY_TIMEOUT_MS = Number(process.env.VELORINE_AUTOPLAY_TIMEOUT || 1200) * 1000;
@@ -72,12 +73,12 @@ function hasApi(game, field) {
 }
 
 async function titleMatchesNative(game, scratch) {
+  await game.waitFor((n) => window.velorine.frames === n, 30000, `frame ${TITLE_FRAMES}`, TITLE_FRAMES);
   // The native headless screenshot of the same frame.
   execFileSync(velorine, ['sim', '--script', '-', '--out', scratch], {
-    input: `wait ${TITLE_SECONDS}\nscreenshot title.png\n`,
+    input: `frames ${TITLE_FRAMES}\nscreenshot title.png\n`,
     stdio: ['pipe', 'ignore', 'inherit'],
   });
-  await game.waitForGameTime(TITLE_SECONDS);
   const shot = await game.screenshot();
   fs.mkdirSync(outDir, { recursive: true });
   fs.writeFileSync(path.join(outDir, 'title-browser.png'), shot);
@@ -85,9 +86,9 @@ async function titleMatchesNative(game, scratch) {
   const diff = png.compare(png.decode(shot), png.decode(fs.readFileSync(path.join(scratch, 'title.png'))));
   const figures = `mean channel difference ${diff.meanDiff.toFixed(2)}, ` +
     `${(diff.offShare * 100).toFixed(2)} % of cells off`;
-  // The Play button pulses and the two renderers round edges and text differently; a picture
-  // moved, missing or of another colour shows far beyond these.
-  expect(diff.meanDiff < 3 && diff.offShare < 0.02, `the title differs from the native one: ${figures}`);
+  // The two renderers round edges and scaled text differently; a picture moved, missing or of
+  // another colour shows far beyond these.
+  expect(diff.meanDiff < 2 && diff.offShare < 0.005, `the title differs from the native one: ${figures}`);
   return figures;
 }
 
@@ -118,26 +119,18 @@ async function touchesPlayTheMap(game) {
   // Level 2 is locked behind a video: its button, one step to the right, opens the pop-up.
   await game.tapUntil(...AT.mapRight, () => true, 1000, 'a turn of the map');
   await sleep(1200);
-  const readState = () => (window.velorine.state ? window.velorine.state() : null);
-  const before = await game.eval(readState);
-  expect(!before || !before.LVLVIDCHK.includes(2), 'level 2 is unlocked before any video');
-  await game.tap(...AT.mapMiddle);
-  await sleep(1500); // the pop-up grows in
-  await game.tap(...AT.watch);
-  if (await hasApi(game, 'ads')) {
-    await game.waitFor(() => window.velorine.ads.showing, 5000, 'the rewarded video to show');
-    await game.waitFor(() => window.velorine.ads.rewarded || window.velorine.ads.granted, 20000,
-      'the reward');
-    await game.tapUntil(384, 512, () => !window.velorine.ads.showing, 5000, 'the video to close');
-  } else {
-    await sleep(6000);
-    await game.tap(384, 512);
-  }
-  const unlocked = await game.waitFor(() => {
-    const s = window.velorine.state ? window.velorine.state() : null;
-    return s && s.LVLVIDCHK.includes(2) && s;
-  }, 5000, 'level 2 to unlock');
-  await sleep(1500); // the congratulations
+  const level2 = () => window.velorine.state().LVLVIDCHK[2] === 1;
+  expect(!(await game.eval(level2)), 'level 2 is unlocked before any video');
+  // The Watch button lies over level 2's own: the first tap opens the pop-up, the next watches.
+  await game.tapUntil(...AT.watch, () => window.velorine.ads.showing === 'RewardedAd', 8000,
+    'the rewarded video', 1500);
+  const source = await game.eval(() => window.velorine.ads.source);
+  // The reward comes after the video has shown long enough, with the game's congratulations.
+  await game.waitFor(() => document.querySelector('.velorine-message button'), 15000,
+    'the congratulations');
+  await game.tapElement('.velorine-message button');
+  await game.tapUntil(384, 512, () => !window.velorine.ads.showing, 5000, 'the video to close');
+  await game.waitFor(level2, 5000, 'level 2 to unlock');
 
   // Back to level 1 and through the chat, Next by Next, until it leads on.
   await game.tapUntil(...AT.mapLeft, () => true, 1000, 'a turn of the map');
@@ -147,7 +140,7 @@ async function touchesPlayTheMap(game) {
   const started = Date.now();
   await game.tapUntil(...AT.chatNext, () => window.velorine.scene !== 'ChatView', 150000,
     'the end of the chat', 400);
-  return `level 2 unlocked (LVLVIDCHK ${JSON.stringify(unlocked.LVLVIDCHK)}), ` +
+  return `level 2 unlocked through the ${source} video, ` +
     `the chat played to its Next in ${((Date.now() - started) / 1000).toFixed(1)} s, ` +
     `then ${await game.scene()}`;
 }
@@ -168,7 +161,8 @@ async function storeSurvivesReload(game, url) {
 
 async function autoplayCompletes(context, url, scratch) {
   const started = Date.now();
-  const game = await GamePage.open(context, `${url}?autoplay`, 'autoplay');
+  // The autoplay has no title to wait for: it starts playing at once.
+  const game = await GamePage.open(context, `${url}?autoplay`, 'autoplay', { ready: false });
   try {
     if (!(await hasApi(game, 'autoplay'))) return { skip: 'the page reports no autoplay' };
     const a = await game.waitFor(() => window.velorine.autoplay.finished && window.velorine.autoplay,
@@ -198,7 +192,7 @@ async function missingPictureWarns(context, scratch) {
   const server = await serve(copy);
   try {
     const game = await GamePage.open(context, `${server.url}index.html`, 'missing picture');
-    await game.waitForGameTime(TITLE_SECONDS);
+    await game.waitForGameTime(2);
     const said = await game.eval(() => (window.velorine.warnings || []).slice());
     const mentions = (s) => s.includes(MISSING_PICTURE);
     expect(said.filter(mentions).length + game.warnings.filter(mentions).length >= 1,
@@ -251,7 +245,7 @@ async function main() {
   const { browser, close } = await launch(chromium);
   try {
     const context = await browser.createBrowserContext();
-    const game = await GamePage.open(context, `${url}?ads=none`, 'title');
+    const game = await GamePage.open(context, `${url}?ads=none&freeze=${TITLE_FRAMES}`, 'title');
     await printFigures(game);
     await check('title', () => titleMatchesNative(game, scratch));
     await check('store', () => storeSurvivesReload(game, url));

@@ -32,6 +32,9 @@ async function launch(executablePath) {
     '--disable-component-update',
     '--disable-sync',
     '--disable-quic',
+    // WebGL on the software rasteriser, all a machine without a GPU has; chromium asks for this
+    // opt-in to it (the page is our own, from loopback).
+    '--enable-unsafe-swiftshader',
     `--user-data-dir=${profile}`,
   ];
   // Chromium's sandbox cannot start as root.

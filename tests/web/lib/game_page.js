@@ -21,16 +21,18 @@ class GamePage {
     page.on('pageerror', (e) => this.errors.push(`uncaught: ${e.message}`));
   }
 
-  static async open(context, url, label) {
+  // Opens the page and waits for the title's first frame (`ready`), unless told not to.
+  static async open(context, url, label, { ready = true } = {}) {
     const page = await context.newPage();
     await page.setViewport(PHONE);
     const game = new GamePage(page, label);
-    await game.load(url);
+    await game.load(url, { ready });
     return game;
   }
 
-  async load(url) {
+  async load(url, { ready = true } = {}) {
     await this.page.goto(url, { waitUntil: 'load' });
+    if (!ready) return;
     await this.waitFor(() => window.velorine && window.velorine.ready === true, 30000,
       'the game to start');
   }
@@ -102,6 +104,17 @@ class GamePage {
   async tap(x, y) {
     const p = await this.toPage(x, y);
     await this.page.touchscreen.touchStart(p.x, p.y);
+    await sleep(50);
+    await this.page.touchscreen.touchEnd();
+  }
+
+  // A tap on the middle of a page element (a message box's button).
+  async tapElement(selector) {
+    const box = await this.eval((sel) => {
+      const r = document.querySelector(sel).getBoundingClientRect();
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    }, selector);
+    await this.page.touchscreen.touchStart(box.x, box.y);
     await sleep(50);
     await this.page.touchscreen.touchEnd();
   }
