@@ -20,20 +20,40 @@ mergeInto(LibraryManager.library, {
         VelorinePage.listen(host);
         // The last turns' lengths in ms (input, game steps and the picture), for the figures.
         page.turnMs = [];
+        var busy = false, again = false, next = 0;
         function turn() {
+          next = 0;
+          busy = true;
           var start = performance.now();
           VelorinePage.call('velorine_web_turn', [host]).then(function(going) {
+            busy = false;
             page.turnMs.push(performance.now() - start);
             if (page.turnMs.length > 240) page.turnMs.shift();
-            if (going) {
-              requestAnimationFrame(turn);
-            } else {
+            if (!going) {
               VelorinePage.call('velorine_web_close', [host]);
               VelorinePage.ended();
+            } else if (again) {
+              again = false;
+              setTimeout(turn, 0);
+            } else {
+              next = requestAnimationFrame(turn);
             }
           });
         }
-        requestAnimationFrame(turn);
+        // A hidden page gets no animation frames: one more turn tells the game it went to the
+        // background now, not when it is shown again.
+        document.addEventListener('visibilitychange', function() {
+          if (!document.hidden) return;
+          setTimeout(function() {
+            if (busy) {
+              again = true;
+            } else if (next) {
+              cancelAnimationFrame(next);
+              turn();
+            }
+          }, 0);
+        });
+        next = requestAnimationFrame(turn);
       });
     },
     listen: function(host) {

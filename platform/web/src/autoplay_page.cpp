@@ -45,6 +45,10 @@ class PageView final : public cli::SessionView {
         gl_->setFramebuffer(0, static_cast<int>(buffer.width), static_cast<int>(buffer.height));
         engine.director().draw(*gl_);
         gl_->endFrame();
+        if (!drawn_) {
+            drawn_ = true;
+            pageReady();
+        }
         velorine_page_next_frame();
         sliceStart_ = emscripten_get_now();
     }
@@ -53,6 +57,7 @@ class PageView final : public cli::SessionView {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_;
     engine::GlRenderer* gl_ = nullptr;  // owned by the engine
     double sliceStart_ = 0;
+    bool drawn_ = false;
 };
 
 }  // namespace
