@@ -15,6 +15,7 @@ mergeInto(LibraryManager.library, {
     effectsVolume: 1,
     music: null,           // {path, file, loop, source, gain}
     musicVolume: 1,
+    resuming: null,        // the context's resume from the first gesture, while under way
     started: [],           // what was started, for the page's tests: {file, kind, loop}
     onWarning: null,       // the page's sink for warning lines
 
@@ -98,7 +99,15 @@ mergeInto(LibraryManager.library, {
     unlock: function() {
       var c = VelorineAudio.ctx();
       if (!c || c.state === 'running' || VelorineAudio.hidden) return;
-      c.resume().then(VelorineAudio.startMusic, function() {});
+      // Asked again on every event of the gesture: only some of them (a touch's end, not its
+      // start) let the browser start sound.
+      var resuming = c.resume().then(function() {
+        if (VelorineAudio.resuming === resuming) VelorineAudio.resuming = null;
+        VelorineAudio.startMusic();
+      }, function() {
+        if (VelorineAudio.resuming === resuming) VelorineAudio.resuming = null;
+      });
+      VelorineAudio.resuming = resuming;
     },
     // The page hidden and shown again: sound stops and comes back with it.
     setHidden: function(hidden) {
@@ -117,14 +126,22 @@ mergeInto(LibraryManager.library, {
 
   velorine_audio_effect__deps: ['$VelorineAudio'],
   velorine_audio_effect: function(pathPtr, filePtr, loop, pitch, pan, gain, id) {
-    if (!VelorineAudio.running()) return;  // before the first touch: dropped
+    // Before the first gesture: dropped. The tap that lets sound start is heard, though: its
+    // effects wait for the context to run.
+    if (!VelorineAudio.running() && !VelorineAudio.resuming) return;
     var path = UTF8ToString(pathPtr), file = UTF8ToString(filePtr);
-    var asked = VelorineAudio.context.currentTime;
+    var asked = performance.now();
     var effect = {source: null, gain: null, level: gain};
     VelorineAudio.effects.set(id, effect);
-    VelorineAudio.sound(path).then(function(buffer) {
+    // A resume that has not come within the time an effect may be late in never will for it.
+    var resumed = VelorineAudio.running() ? null : new Promise(function(go) {
+      VelorineAudio.resuming.then(go, go);
+      setTimeout(go, VelorineAudio.lateAfter * 1000);
+    });
+    Promise.all([VelorineAudio.sound(path), resumed]).then(function(done) {
+      var buffer = done[0];
       if (VelorineAudio.effects.get(id) !== effect) return;  // stopped meanwhile
-      var late = VelorineAudio.context.currentTime - asked > VelorineAudio.lateAfter;
+      var late = (performance.now() - asked) / 1000 > VelorineAudio.lateAfter;
       if (!buffer || !VelorineAudio.running() || (late && !loop)) {
         VelorineAudio.effects.delete(id);
         return;
