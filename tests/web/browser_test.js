@@ -51,13 +51,12 @@ function report(name, status, detail) {
   console.log(`${tag} ${name}${detail ? `: ${detail}` : ''}`);
 }
 
-// Runs one check; one that throws fails with its message, one that returns {skip} is skipped.
+// Runs one check; one that throws fails with its message.
 async function check(name, fn) {
   if (only && !only.includes(name)) return report(name, 'skip', 'not asked for (VELORINE_WEB_ONLY)');
   const started = Date.now();
   try {
     const r = await fn();
-    if (r && r.skip) return report(name, 'skip', r.skip);
     report(name, 'pass', `${r ? `${r}, ` : ''}${((Date.now() - started) / 1000).toFixed(1)} s`);
   } catch (e) {
     report(name, 'fail', e.message);
@@ -66,10 +65,6 @@ async function check(name, fn) {
 
 function expect(ok, what) {
   if (!ok) throw new Error(what);
-}
-
-function hasApi(game, field) {
-  return game.eval((f) => window.velorine[f] !== undefined, field);
 }
 
 async function titleMatchesNative(game, scratch) {
@@ -93,22 +88,24 @@ async function titleMatchesNative(game, scratch) {
 }
 
 async function firstTouchStartsSound(game) {
-  if (!(await hasApi(game, 'audioState'))) return { skip: 'the page reports no audioState' };
+  // Chromium, like a phone's browser, lets a page's sound start only with a gesture.
   const before = await game.eval(() => window.velorine.audioState);
+  expect(before !== 'running', 'the audio context runs before any touch');
   await game.waitForGameTime(1.5);
-  const heardBefore = await game.eval(() => (window.velorine.sounds || []).length);
+  const heardBefore = await game.eval(() => window.velorine.sounds.length);
   await game.tapUntil(...AT.play, () => window.velorine.scene !== 'HelloWorld', 5000, 'the level map');
   const after = await game.waitFor(() => window.velorine.audioState === 'running' &&
     window.velorine.audioState, 3000, 'the audio context to run');
+  // The map's own sound comes as it opens.
   const started = await game.waitFor((n) => {
-    const s = (window.velorine.sounds || []).slice(n);
-    return s.some((e) => /ButtonTapSFX\.mp3/.test(JSON.stringify(e))) && s;
-  }, 3000, 'the tap sound', heardBefore);
-  return `audio ${before} → ${after}; ${started.length} sounds started after the touch`;
+    const s = window.velorine.sounds.slice(n).filter((e) => e.kind === 'effect');
+    return s.length > 0 && s;
+  }, 5000, 'an effect to start', heardBefore);
+  return `audio ${before} → ${after}; effects started after the touch: ` +
+    started.map((e) => e.file).join(' ');
 }
 
 async function touchesPlayTheMap(game) {
-  if (!(await hasApi(game, 'scene'))) return { skip: 'the page reports no scene' };
   if ((await game.scene()) === 'HelloWorld') {
     await game.waitForGameTime(1.5);
     await game.tapUntil(...AT.play, () => window.velorine.scene !== 'HelloWorld', 5000, 'the level map');
@@ -117,7 +114,7 @@ async function touchesPlayTheMap(game) {
   await sleep(2500); // the map's buttons slide in
 
   // Level 2 is locked behind a video: its button, one step to the right, opens the pop-up.
-  await game.tapUntil(...AT.mapRight, () => true, 1000, 'a turn of the map');
+  await game.tap(...AT.mapRight);
   await sleep(1200);
   const level2 = () => window.velorine.state().LVLVIDCHK[2] === 1;
   expect(!(await game.eval(level2)), 'level 2 is unlocked before any video');
@@ -133,7 +130,7 @@ async function touchesPlayTheMap(game) {
   await game.waitFor(level2, 5000, 'level 2 to unlock');
 
   // Back to level 1 and through the chat, Next by Next, until it leads on.
-  await game.tapUntil(...AT.mapLeft, () => true, 1000, 'a turn of the map');
+  await game.tap(...AT.mapLeft);
   await sleep(1200);
   await game.tapUntil(...AT.mapMiddle, () => window.velorine.scene === 'ChatView', 5000, 'level 1');
   await sleep(2500);
@@ -147,7 +144,6 @@ async function touchesPlayTheMap(game) {
 
 // The first launch writes its first-run key; the next one finds it and writes nothing of it.
 async function storeSurvivesReload(game, url) {
-  if (!(await hasApi(game, 'storeWrites'))) return { skip: 'the page reports no storeWrites' };
   const first = await game.eval(() => window.velorine.storeWrites.slice());
   expect(first.includes('FIRSTTIME'), `the first launch wrote ${JSON.stringify(first)}, no FIRSTTIME`);
   await game.load(url);
@@ -159,12 +155,11 @@ async function storeSurvivesReload(game, url) {
   return `first launch wrote ${first.join(' ')}; the second ${second.join(' ') || 'nothing'}`;
 }
 
-async function autoplayCompletes(context, url, scratch) {
+async function autoplayCompletes(context, url, scratch, errors) {
   const started = Date.now();
   // The autoplay has no title to wait for: it starts playing at once.
   const game = await GamePage.open(context, `${url}?autoplay`, 'autoplay', { ready: false });
   try {
-    if (!(await hasApi(game, 'autoplay'))) return { skip: 'the page reports no autoplay' };
     const a = await game.waitFor(() => window.velorine.autoplay.finished && window.velorine.autoplay,
       AUTOPLAY_TIMEOUT_MS, 'the autoplay to finish');
     expect(a.total === 14 && a.completed === 14, `autoplay completed ${a.completed} of ${a.total}`);
@@ -175,14 +170,13 @@ async function autoplayCompletes(context, url, scratch) {
       `velorine autoplay ${((Date.now() - nativeStarted) / 1000).toFixed(1)} s`);
     return `${a.completed} of ${a.total} in ${inPage.toFixed(0)} s`;
   } finally {
-    game.done = true;
-    autoplayErrors.push(...game.errors);
+    errors.push(...game.errors);
     await game.page.close();
   }
 }
-const autoplayErrors = [];
 
-// A copy of the site without one of the title's pictures still plays, with one warning.
+// A copy of the site without one of the title's pictures still plays, with one warning, as the
+// desktop does.
 async function missingPictureWarns(context, scratch) {
   const copy = path.join(scratch, 'site-missing');
   fs.cpSync(site, copy, { recursive: true, dereference: true });
@@ -193,10 +187,9 @@ async function missingPictureWarns(context, scratch) {
   try {
     const game = await GamePage.open(context, `${server.url}index.html`, 'missing picture');
     await game.waitForGameTime(2);
-    const said = await game.eval(() => (window.velorine.warnings || []).slice());
     const mentions = (s) => s.includes(MISSING_PICTURE);
-    expect(said.filter(mentions).length + game.warnings.filter(mentions).length >= 1,
-      `no warning names ${MISSING_PICTURE}: ${JSON.stringify(said)}`);
+    const said = (await game.eval(() => window.velorine.warnings.slice())).filter(mentions);
+    expect(said.length === 1, `${said.length} warnings name ${MISSING_PICTURE}: ${JSON.stringify(said)}`);
     expect(!(await game.eval(() => window.velorine.ended)), 'the game ended');
     const t = await game.gameTime();
     await sleep(500);
@@ -205,7 +198,7 @@ async function missingPictureWarns(context, scratch) {
     const others = game.errors.filter((e) => !(mentions(e) && /404|Failed to load/.test(e)));
     expect(others.length === 0, `console errors: ${others.join(' | ')}`);
     await game.page.close();
-    return `warned: ${said.filter(mentions).join(' | ') || game.warnings.filter(mentions)[0]}`;
+    return `warned: ${said[0]}`;
   } finally {
     server.stop();
   }
@@ -251,14 +244,14 @@ async function main() {
     await check('store', () => storeSurvivesReload(game, url));
     await check('sound', () => firstTouchStartsSound(game));
     await check('touch', () => touchesPlayTheMap(game));
-    const playErrors = game.errors.slice();
+    const errors = game.errors.slice();
     await game.page.close();
 
-    await check('autoplay', async () => autoplayCompletes(await browser.createBrowserContext(), url, scratch));
+    await check('autoplay', async () =>
+      autoplayCompletes(await browser.createBrowserContext(), url, scratch, errors));
     await check('missing-picture', async () =>
       missingPictureWarns(await browser.createBrowserContext(), scratch));
     await check('console', () => {
-      const errors = [...playErrors, ...autoplayErrors];
       expect(errors.length === 0, `console errors: ${errors.slice(0, 5).join(' | ')}`);
     });
   } finally {

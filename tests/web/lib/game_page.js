@@ -37,16 +37,27 @@ class GamePage {
       'the game to start');
   }
 
-  eval(fn, ...args) {
-    return this.page.evaluate(fn, ...args);
+  // Runs fn in the page and returns its value. Not through page.evaluate: that counts as a user
+  // gesture, which would let the page's sound start before any touch.
+  async eval(fn, ...args) {
+    if (!this.cdp) this.cdp = await this.page.createCDPSession();
+    const expression = `(${fn})(...${JSON.stringify(args)})`;
+    const r = await this.cdp.send('Runtime.evaluate', {
+      expression, returnByValue: true, awaitPromise: true, userGesture: false,
+    });
+    if (r.exceptionDetails) {
+      const e = r.exceptionDetails;
+      throw new Error(`in the page: ${e.exception ? e.exception.description : e.text}`);
+    }
+    return r.result.value;
   }
 
   // Polls the page until fn (run in the page) returns something truthy; returns it.
   async waitFor(fn, timeoutMs, what, ...args) {
     const end = Date.now() + timeoutMs;
     for (;;) {
-      const v = await this.page.evaluate(fn, ...args).catch((e) => {
-        if (/Execution context was destroyed|navigation/i.test(e.message)) return undefined;
+      const v = await this.eval(fn, ...args).catch((e) => {
+        if (/context was destroyed|Cannot find context|navigated|navigation/i.test(e.message)) return undefined;
         throw e;
       });
       if (v) return v;
