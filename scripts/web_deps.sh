@@ -15,7 +15,7 @@ wanted=()
 for p in "${dev_packages[@]}"; do
   wanted+=("$(dpkg-query -W -f='${source:Package}=${source:Version}' "$p")")
 done
-stamp="$(printf '%s\n' "${wanted[@]}" "cflags ${cflags[*]}" "$(emcc --version | head -1)")"
+stamp="$(printf '%s\n' "${wanted[@]}" "cflags ${cflags[*]}" "$(emcc --version | sed -n 1p)")"
 if [ -f "$deps/stamp" ] && [ "$(cat "$deps/stamp")" = "$stamp" ]; then
   exit 0
 fi

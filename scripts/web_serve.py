@@ -5,7 +5,7 @@ on the same network.
 Only files inside the site folder are served (a path that leaves it, through '..' or a link, is a
 404); the game's files go out with their right types, the wasm as application/wasm, which the
 browser needs to compile it while it downloads; text and wasm are gzipped when the browser
-takes gzip. Prints one line, "serving http://HOST:PORT/", once it listens.
+takes gzip. Prints one line, "serving http://HOST:PORT/ ...", once it listens.
 """
 
 import argparse
@@ -124,7 +124,11 @@ def main():
         sys.exit("web serve: cannot listen on %s:%d: %s" % (args.host, args.port, e.strerror))
     server.verbose = args.verbose
     host, port = server.server_address[:2]
-    print("serving http://%s:%d/" % (host, port), flush=True)
+    if host == "0.0.0.0":
+        print("serving http://127.0.0.1:%d/ here, and on every address of this machine" % port,
+              flush=True)
+    else:
+        print("serving http://%s:%d/" % (host, port), flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

@@ -11,12 +11,15 @@ function serve(site) {
       stdio: ['ignore', 'pipe', 'inherit'],
     });
     let out = '';
+    // However the test ends, its server ends with it.
+    const stop = () => child.kill();
+    process.on('exit', stop);
     child.on('error', reject);
     child.on('exit', (code) => reject(new Error(`the local server ended (${code})`)));
     child.stdout.on('data', (d) => {
       out += d;
       const m = /serving (http:\/\/\S+)/.exec(out);
-      if (m) resolve({ url: m[1], stop: () => child.kill() });
+      if (m) resolve({ url: m[1], stop });
     });
   });
 }
