@@ -111,23 +111,25 @@ class GamePage {
     };
   }
 
-  // A finger down and up again a few frames later, as the protocol's touch events.
-  async tap(x, y) {
-    const p = await this.toPage(x, y);
-    await this.page.touchscreen.touchStart(p.x, p.y);
+  // A finger down on a page point and up again a few frames later, as the protocol's touch
+  // events.
+  async touchAt({ x, y }) {
+    await this.page.touchscreen.touchStart(x, y);
     await sleep(50);
     await this.page.touchscreen.touchEnd();
   }
 
+  async tap(x, y) {
+    await this.touchAt(await this.toPage(x, y));
+  }
+
   // A tap on the middle of a page element (a message box's button).
   async tapElement(selector) {
-    const box = await this.eval((sel) => {
+    const middle = await this.eval((sel) => {
       const r = document.querySelector(sel).getBoundingClientRect();
       return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
     }, selector);
-    await this.page.touchscreen.touchStart(box.x, box.y);
-    await sleep(50);
-    await this.page.touchscreen.touchEnd();
+    await this.touchAt(middle);
   }
 
   // Taps until fn (in the page) holds, a tap every `everyMs`.
