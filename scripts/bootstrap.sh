@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks to build, run and test Velorine.
+# Installs what a fresh Debian 12 machine lacks to build, run and test Velorine, the web build
+# and its browser test included.
 # Idempotent: packages already present are skipped, apt-get runs only when one is missing.
 set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
@@ -13,7 +15,11 @@ packages=(
   xvfb xauth
   xdg-utils
   clang libclang-rt-14-dev
+  # the web build: the compiler, the parser its -O2 pass needs, the browser of the test
+  emscripten node-acorn chromium dpkg-dev
 )
+# Debian's node comes without npm; a node from elsewhere usually brings its own.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -31,4 +37,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The browser test's driver, pinned by its lock file; offline and quick once it is there.
+web_tests="$root/tests/web"
+stamp="$web_tests/node_modules/.installed-lock.json"
+if [ -f "$web_tests/package-lock.json" ] && ! cmp -s "$web_tests/package-lock.json" "$stamp"; then
+  echo "bootstrap: installing the browser test's node packages"
+  (cd "$web_tests" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
+  cp "$web_tests/package-lock.json" "$stamp"
 fi

@@ -1,5 +1,6 @@
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <pugixml.hpp>
 
@@ -8,6 +9,20 @@
 
 namespace engine {
 namespace {
+
+// The number at the start of [b, e) (e ends a string): where it ends, or null for none. The
+// browser build's C++ library reads no floating point with from_chars; its strtod does.
+const char* readNumber(const char* b, const char* e, double* v) {
+#ifdef __EMSCRIPTEN__
+    (void)e;
+    char* end = nullptr;
+    *v = std::strtod(b, &end);
+    return end == b ? nullptr : end;
+#else
+    const auto [end, ec] = std::from_chars(b, e, *v);
+    return ec == std::errc() ? end : nullptr;
+#endif
+}
 
 constexpr double kMaxParticlesInFile = 100000;
 
@@ -42,9 +57,8 @@ bool parseParticleConfig(const std::string& text, ParticleConfig* out, std::stri
             while (*b == ' ' || *b == '\n' || *b == '\t' || *b == '\r') ++b;
             if (*b == '+') ++b;  // from_chars takes no plus sign
             double v = 0;
-            const auto [end, ec] = std::from_chars(b, s.data() + s.size(), v);
-            if (ec != std::errc() || !std::isfinite(v))
-                return fail(printable(name) + " is not a finite number");
+            const char* end = readNumber(b, s.data() + s.size(), &v);
+            if (!end || !std::isfinite(v)) return fail(printable(name) + " is not a finite number");
             for (const char* e = end; e != s.data() + s.size(); ++e)
                 if (*e != ' ' && *e != '\n' && *e != '\t' && *e != '\r')
                     return fail(printable(name) + " is not a finite number");

@@ -1,6 +1,6 @@
-// The file is read once, when the store is made, and written whole on every flush: to a
-// temporary file beside it, synced, then renamed over it, so that a crash or a full disk
-// leaves either the old file or the new one, never half of one. A store linked in from
+// The store on the disk. The file is read once, when the store is made, and written whole on
+// every flush: to a temporary file beside it, synced, then renamed over it, so that a crash or a
+// full disk leaves either the old file or the new one, never half of one. A store linked in from
 // elsewhere is written where the link points.
 
 #include <fcntl.h>
@@ -13,10 +13,8 @@
 #include <filesystem>
 #include <string_view>
 
-#include "engine/printable.h"
 #include "engine/store.h"
-#include "engine/trace.h"
-#include "store_format.h"
+#include "store_medium.h"
 
 namespace engine {
 
@@ -128,76 +126,25 @@ bool writeAtomically(const std::string& path, const std::string& text) {
     return ok;
 }
 
-class FileStore final : public Store {
+class FileMedium final : public StoreMedium {
   public:
-    FileStore(const std::string& path, Trace* trace)
-        : path_(path.empty() ? path : resolveLinks(path)), trace_(trace) {
-        if (path_.empty()) return;
+    // Temporary files that a cut-short save left beside the store go when it opens.
+    explicit FileMedium(const std::string& path) : path_(resolveLinks(path)) {
         removeStaleTemps(path_);
-        // No file or an unreadable one: a first run.
-        std::optional<std::string> text = readWhole(path_);
-        if (!text) return;
-        if (std::optional<StoreContents> c = parseStore(*text))
-            contents_ = std::move(*c);
-        else
-            std::fprintf(stderr, "store: %s is damaged; starting from empty\n", path_.c_str());
     }
-
-    bool getBool(const std::string& key, bool fallback) override {
-        auto it = contents_.bools.find(key);
-        const bool v = it == contents_.bools.end() ? fallback : it->second;
-        record("get", key, v);
-        return v;
-    }
-
-    int getInt(const std::string& key, int fallback) override {
-        auto it = contents_.ints.find(key);
-        const int v = it == contents_.ints.end() ? fallback : it->second;
-        record("get", key, v);
-        return v;
-    }
-
-    void setBool(const std::string& key, bool value) override {
-        if (!accepted(key)) return;
-        contents_.bools[key] = value;
-        record("set", key, value);
-    }
-
-    void setInt(const std::string& key, int value) override {
-        if (!accepted(key)) return;
-        contents_.ints[key] = value;
-        record("set", key, value);
-    }
-
-    bool flush() override {
-        if (trace_) trace_->record("store", {{"op", "flush"}});
-        return path_.empty() || writeAtomically(path_, formatStore(contents_));
-    }
+    std::optional<std::string> read() override { return readWhole(path_); }
+    bool write(const std::string& text) override { return writeAtomically(path_, text); }
+    std::string name() const override { return path_; }
 
   private:
-    bool accepted(const std::string& key) const {
-        if (isValidStoreKey(key)) return true;
-        std::fprintf(stderr,
-                     "store: key %s refused: keys must be non-empty, without spaces or "
-                     "control characters\n",
-                     engine::printable(key).c_str());
-        return false;
-    }
-
-    template <typename T>
-    void record(const char* op, const std::string& key, T value) {
-        if (trace_) trace_->record("store", {{"op", op}, {"key", key}, {"value", value}});
-    }
-
     std::string path_;
-    Trace* trace_;
-    StoreContents contents_;
 };
 
 }  // namespace
 
 std::unique_ptr<Store> makeFileStore(const std::string& path, Trace* trace) {
-    return std::make_unique<FileStore>(path, trace);
+    if (path.empty()) return makeStoreOn(nullptr, trace);
+    return makeStoreOn(std::make_unique<FileMedium>(path), trace);
 }
 
 }  // namespace engine

@@ -35,6 +35,22 @@ bool startsWithNoCase(const std::string& s, const char* prefix) {
 
 }  // namespace
 
+char priorityLetter(LogPriority p) {
+    switch (p) {
+        case LogPriority::Verbose:
+            return 'V';
+        case LogPriority::Debug:
+            return 'D';
+        case LogPriority::Info:
+            return 'I';
+        case LogPriority::Warn:
+            return 'W';
+        case LogPriority::Error:
+            return 'E';
+    }
+    return '?';
+}
+
 bool isWebUrl(const std::string& url) {
     std::size_t rest = 0;
     if (startsWithNoCase(url, "https://"))

@@ -18,6 +18,9 @@ class SystemEvents {
     Trace* trace_;
 };
 
+// The log line's priority letter: "D" in "D/main: text".
+char priorityLetter(LogPriority p);
+
 // True when the address may be opened; otherwise says why not on stderr.
 bool acceptUrl(const std::string& url);
 

@@ -9,15 +9,6 @@
 
 namespace cli {
 
-const std::string* pictureOf(const engine::Node& node) {
-    const std::string* p = nullptr;
-    if (auto* s = dynamic_cast<const engine::Sprite*>(&node))
-        p = &s->picture();
-    else if (auto* b = dynamic_cast<const engine::Button*>(&node))
-        p = &b->picture();
-    return p && !p->empty() ? p : nullptr;
-}
-
 namespace {
 
 void writeBox(JsonWriter& w, const engine::Rect& box) {

@@ -345,16 +345,4 @@ std::optional<AdSource> adSourceByName(std::string_view name) {
     return std::nullopt;
 }
 
-const char* placementOf(engine::AdKind kind) {
-    switch (kind) {
-        case engine::AdKind::Banner:
-            return "BannerAd";
-        case engine::AdKind::Full:
-            return "FullAd";
-        case engine::AdKind::Rewarded:
-            return "RewardedAd";
-    }
-    return "";
-}
-
 }  // namespace cli

@@ -1,14 +1,10 @@
 #include "session.h"
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <filesystem>
 #include <stdexcept>
 
 #include "app/GameApp.h"
 #include "engine/audio.h"
-#include "engine/gl_renderer.h"
 #include "engine/hints.h"
 #include "engine/layer.h"
 #include "engine/store.h"
@@ -17,36 +13,6 @@
 namespace cli {
 
 namespace {
-
-// Makes the GL context with its complaints held back: when it fails, the reason goes into
-// the one error line; when it works, whatever it said is passed on.
-std::unique_ptr<engine::HeadlessGl> makeGl(std::string* reason) {
-    std::FILE* held = std::tmpfile();
-    const int saved = held ? ::dup(STDERR_FILENO) : -1;
-    if (saved >= 0) {
-        std::fflush(stderr);
-        ::dup2(::fileno(held), STDERR_FILENO);
-    }
-    std::unique_ptr<engine::HeadlessGl> gl = engine::HeadlessGl::create(768, 1024);
-    if (saved < 0) return gl;
-    std::fflush(stderr);
-    ::dup2(saved, STDERR_FILENO);
-    ::close(saved);
-    std::string said;
-    std::rewind(held);
-    char buf[512];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, held)) said.append(buf, n);
-    std::fclose(held);
-    if (gl) {
-        std::fputs(said.c_str(), stderr);
-        return gl;
-    }
-    while (!said.empty() && said.back() == '\n') said.pop_back();
-    const std::size_t nl = said.rfind('\n');
-    *reason = nl == std::string::npos ? said : said.substr(nl + 1);
-    if (reason->rfind("error: ", 0) == 0) reason->erase(0, 7);
-    return nullptr;
-}
 
 // The game's store, remembering whether a save failed: the game plays on, but a run whose
 // store could not be written did not do what it was asked.
@@ -75,17 +41,13 @@ class SaveWatch final : public engine::Store {
 
 }  // namespace
 
-Session::Session(const SessionConfig& config, engine::Trace* trace) {
+Session::Session(const SessionConfig& config, engine::Trace* trace,
+                 std::unique_ptr<SessionView> view)
+    : view_(std::move(view)) {
     engine::Backends b;
-    if (config.render) {
-        std::string reason;
-        gl_ = makeGl(&reason);
-        if (!gl_)
-            throw std::runtime_error("screenshots need a headless GL context: " +
-                                     (reason.empty() ? std::string("none could be made") : reason));
-        std::unique_ptr<engine::GlRenderer> renderer = gl_->createRenderer();
-        if (!renderer) throw std::runtime_error("the GL renderer could not be set up");
-        b.renderer = std::move(renderer);
+    if (view_) {
+        b.renderer = view_->createRenderer();
+        if (!b.renderer) throw std::runtime_error("the GL renderer could not be set up");
     }
     b.audio = engine::makeRecordingAudio(config.assetDir, trace);
     b.store =
@@ -114,6 +76,7 @@ void Session::launch() {
 void Session::frame() {
     ++frames_;  // the director's clock also moves first, so a frame's events carry its end time
     engine_->step(1.0 / 60);
+    if (view_) view_->frameDone(*engine_);
 }
 
 void Session::frames(std::int64_t n) {
@@ -195,24 +158,17 @@ void Session::javaMissing(const std::string& method) {
 }
 
 bool Session::screenshot(const std::string& path) {
-    if (!gl_) {
+    if (!view_) {
         std::fprintf(stderr, "velorine: no headless GL context to take %s with\n", path.c_str());
         return false;
     }
-    std::error_code ec;
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     engine::Renderer& r = engine_->renderer();
     director().draw(r);
     if (engine::Scene* scene = hints_ ? director().runningScene() : nullptr) {
         engine::drawHints(r, engine::hintShapes(*scene, director().designSize()));
         r.endFrame();
     }
-    if (!gl_->screenshot(path)) {
-        std::fprintf(stderr, "velorine: cannot write the screenshot %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    return view_->screenshot(*engine_, path);
 }
 
 }  // namespace cli

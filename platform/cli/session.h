@@ -1,7 +1,8 @@
 #pragma once
 // One headless run of the game: the engine on recording and headless back ends, the simulated
-// Java side, the scripted AdMob plug-in, a fixed 1/60 s clock and, when asked for, a
-// window-less GL context to render screenshots with.
+// Java side, the scripted AdMob plug-in, a fixed 1/60 s clock and, when asked for, a view to
+// draw in: natively a window-less GL context to render screenshots with, in a browser the
+// page's canvas.
 
 #include <cstdint>
 #include <memory>
@@ -9,7 +10,6 @@
 
 #include "engine/ads.h"
 #include "engine/engine.h"
-#include "engine/headless_gl.h"
 #include "engine/jni.h"
 #include "java_side.h"
 #include "script.h"
@@ -26,11 +26,27 @@ struct SessionConfig {
     bool hints = false;   // screenshots show the hints overlay
 };
 
+// Where a session draws, and what happens after each of its frames.
+class SessionView {
+  public:
+    virtual ~SessionView() = default;
+    // The engine's renderer, drawing into this view; null when it cannot be set up.
+    virtual std::unique_ptr<engine::Renderer> createRenderer() = 0;
+    // Writes the frame just drawn as a PNG. False (with a line on stderr) when it cannot.
+    virtual bool screenshot(engine::Engine& engine, const std::string& path) = 0;
+    // After every frame of game time.
+    virtual void frameDone(engine::Engine&) {}
+};
+
 class Session {
   public:
-    // Throws std::runtime_error (one line) when rendering is asked for and no GL context can
-    // be made. Does not start the game: launch() does.
+    // Native only. With config.render, draws with a headless GL context; throws
+    // std::runtime_error (one line) when none can be made. Does not start the game: launch()
+    // does.
     Session(const SessionConfig& config, engine::Trace* trace);
+    // Draws in `view` (none: draws nothing; config.render is not looked at). Throws
+    // std::runtime_error when the view has no renderer to give.
+    Session(const SessionConfig& config, engine::Trace* trace, std::unique_ptr<SessionView> view);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -65,7 +81,7 @@ class Session {
     // Draws the current frame and writes it as a PNG. False (with a line on stderr) when it
     // cannot: no GL context, or the file cannot be written.
     bool screenshot(const std::string& path);
-    bool renders() const { return gl_ != nullptr; }
+    bool renders() const { return view_ != nullptr; }
 
     // A save of the store failed (its line is on stderr): the run goes on, but ends in failure.
     bool saveFailed() const { return saveFailed_; }
@@ -76,8 +92,8 @@ class Session {
     engine::ScriptedAds& admob() { return *ads_; }
 
   private:
-    // The GL context outlives the engine's renderer; the Java side outlives the JNI table.
-    std::unique_ptr<engine::HeadlessGl> gl_;
+    // The view outlives the engine's renderer; the Java side outlives the JNI table.
+    std::unique_ptr<SessionView> view_;
     JavaSide java_;
     engine::ScriptedAds* ads_ = nullptr;
     engine::JniStandIn* jni_ = nullptr;

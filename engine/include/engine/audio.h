@@ -1,6 +1,7 @@
 #pragma once
-// Background music and sound effects. Back ends: SDL2_mixer (engine/audio/sdl) and a silent
-// recording one (engine/audio/recording). A missing or unreadable file plays nothing.
+// Background music and sound effects. Back ends: SDL2_mixer (engine/audio/sdl), Web Audio
+// (engine/audio/webaudio) and a silent recording one (engine/audio/recording). A missing or
+// unreadable file plays nothing.
 
 #include <memory>
 #include <string>
@@ -39,5 +40,8 @@ std::unique_ptr<Audio> makeRecordingAudio(const std::string& assetDir, Trace* tr
 // (every effect plays at its own pitch); pan and gain are. One at a time per process: SDL_mixer
 // has a single output.
 std::unique_ptr<Audio> makeSdlAudio(const std::string& assetDir, Trace* trace);
+// Browser build only: Web Audio. Pitch, pan and gain are applied. Effects asked for before the
+// page may play sound (the player's first touch) are dropped; the music starts with the sound.
+std::unique_ptr<Audio> makeWebAudio(const std::string& assetDir, Trace* trace);
 
 }  // namespace engine

@@ -31,5 +31,7 @@ bool isValidStoreKey(const std::string& key);
 
 // File-backed store; an empty path keeps everything in memory.
 std::unique_ptr<Store> makeFileStore(const std::string& path, Trace* trace);
+// Browser build only: the same text in the page's local storage under `key`.
+std::unique_ptr<Store> makeBrowserStore(const std::string& key, Trace* trace);
 
 }  // namespace engine

@@ -33,5 +33,8 @@ std::unique_ptr<System> makeHeadlessSystem(Trace* trace);
 // the window can show it, and to stderr. Reports to the trace too when given one.
 using MessageFallback = std::function<void(const std::string& title, const std::string& text)>;
 std::unique_ptr<System> makeDesktopSystem(Trace* trace, MessageFallback noBox = {});
+// Browser build only: a message box drawn in the page (the game runs on under it), a new tab
+// for URLs, log lines on the console. Reports to the trace too when given one.
+std::unique_ptr<System> makeWebSystem(Trace* trace);
 
 }  // namespace engine

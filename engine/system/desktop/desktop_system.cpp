@@ -16,22 +16,6 @@ namespace engine {
 
 namespace {
 
-char priorityLetter(LogPriority p) {
-    switch (p) {
-        case LogPriority::Verbose:
-            return 'V';
-        case LogPriority::Debug:
-            return 'D';
-        case LogPriority::Info:
-            return 'I';
-        case LogPriority::Warn:
-            return 'W';
-        case LogPriority::Error:
-            return 'E';
-    }
-    return '?';
-}
-
 class DesktopSystem final : public System {
   public:
     DesktopSystem(Trace* trace, MessageFallback noBox) : events_(trace), noBox_(std::move(noBox)) {}

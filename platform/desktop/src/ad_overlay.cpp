@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "java_side.h"
 #include "pixel_font.h"
 
 namespace velorine::desktop {
@@ -103,6 +104,33 @@ void drawNotice(Renderer& r, Size design, const Notice& notice) {
     }
     drawText(r, "click to close", {card.minX() + kMargin, card.minY() + kMargin / 2}, 3,
              Color{120, 120, 130, 255});
+}
+
+AdView adsShowing(const engine::DesktopAds& admob, engine::Jni& jni) {
+    AdView view;
+    const engine::AdScreen screen = admob.screen();
+    view.admobBanner = screen.banner;
+    if (!screen.fullScreen.empty()) {
+        view.fullScreen = AdSource::Admob;
+        view.fullScreenKind = screen.fullScreenKind;
+        view.rewardIn = screen.rewardIn;
+        view.rewardEarned = screen.rewardEarned;
+    }
+    JavaSide java(jni);
+    view.javaBanner = java.bannerShowing();
+    if (const auto kind = java.fullScreen()) {
+        view.fullScreen = AdSource::Java;
+        view.fullScreenKind = *kind;
+    }
+    return view;
+}
+
+void dismissFullScreenAd(engine::DesktopAds& admob, engine::Jni& jni) {
+    const AdView view = adsShowing(admob, jni);
+    if (view.fullScreen == AdSource::Java)
+        JavaSide(jni).dismiss();
+    else if (view.fullScreen == AdSource::Admob)
+        admob.dismiss();
 }
 
 }  // namespace velorine::desktop

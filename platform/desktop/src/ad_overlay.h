@@ -8,6 +8,7 @@
 
 #include "engine/ads.h"
 #include "engine/geometry.h"
+#include "engine/jni.h"
 #include "engine/renderer.h"
 
 namespace velorine::desktop {
@@ -49,5 +50,11 @@ void drawNotice(engine::Renderer& r, engine::Size design, const Notice& notice);
 // Where the caption and the notice's card are, for a test to look at.
 constexpr engine::Rect kCaption{84, 212, 600, 150};
 constexpr float kNoticeWidth = 640;
+
+// What is on screen from both sources: AdMob's stand-in and the Java side behind `jni`.
+AdView adsShowing(const engine::DesktopAds& admob, engine::Jni& jni);
+// The player closes the full-screen ad on top; the Java side's is drawn on top, so it goes
+// first.
+void dismissFullScreenAd(engine::DesktopAds& admob, engine::Jni& jni);
 
 }  // namespace velorine::desktop

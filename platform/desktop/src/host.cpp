@@ -17,6 +17,7 @@
 #include "engine/hints.h"
 #include "engine/layer.h"
 #include "java_side.h"
+#include "late_renderer.h"
 #include "store_path.h"
 #include "view.h"
 
@@ -26,8 +27,6 @@ using namespace engine;
 
 namespace {
 
-// After a stall (a window drag, a debugger) the game slows down rather than jumping ahead.
-constexpr double kMaxCatchUp = 0.25;
 // How long the Java side's video shows before it pays out, told to it at start-up.
 constexpr double kJavaRewardAfter = 3.0;
 
@@ -65,35 +64,6 @@ double clockSeconds() {
 }
 
 }  // namespace
-
-// The engine is made before the window, because the start-up hook logs through it; so its
-// renderer starts out drawing nothing and takes the GL renderer once the context exists.
-class WindowRenderer final : public Renderer {
-  public:
-    void attach(std::unique_ptr<GlRenderer> gl) { gl_ = std::move(gl); }
-    GlRenderer* gl() const { return gl_.get(); }
-
-    // Implements Renderer.
-    void beginFrame(Size design, Color clear) override { to().beginFrame(design, clear); }
-    void endFrame() override { to().endFrame(); }
-    void drawQuad(Texture* t, const Quad& q, BlendFunc b, ColorMask m) override {
-        to().drawQuad(t, q, b, m);
-    }
-    void pushClip(const Rect& world) override { to().pushClip(world); }
-    void popClip() override { to().popClip(); }
-    void drawOverlay(Color color) override { to().drawOverlay(color); }
-    void targetClear(Texture* t, Color color) override { to().targetClear(t, color); }
-    void targetBegin(Texture* t) override { to().targetBegin(t); }
-    void targetEnd(Texture* t) override { to().targetEnd(t); }
-    void targetRelease(Texture* t) override { to().targetRelease(t); }
-    void flush() override { to().flush(); }
-    int drawCalls() const override { return gl_ ? gl_->drawCalls() : 0; }
-
-  private:
-    Renderer& to() { return gl_ ? static_cast<Renderer&>(*gl_) : none_; }
-    std::unique_ptr<GlRenderer> gl_;
-    NullRenderer none_;
-};
 
 // SDL, the window and its GL context, released in that order's reverse.
 struct DesktopHost::Sdl {
@@ -209,7 +179,7 @@ std::unique_ptr<DesktopHost> DesktopHost::open(const DesktopOptions& options,
     SDL_GL_GetDrawableSize(sdl.window, &w, &h);
     host->engine_->director().setWindowSize({float(w), float(h)});
     app.applicationDidFinishLaunching();
-    host->last_ = clockSeconds();
+    host->clock_.start(clockSeconds());
     return host;
 }
 
@@ -229,23 +199,8 @@ bool DesktopHost::frame() {
     return true;
 }
 
-// Fixed steps of the animation interval, as many as the clock owes: the game sees the same
-// frame length on any machine, and one that draws slowly steps more than once per picture.
 void DesktopHost::advance() {
-    Director& d = engine_->director();
-    const double now = clockSeconds();
-    const double elapsed = now - last_;
-    last_ = now;
-    if (!d.isAnimating()) {
-        owed_ = 0;
-        return;
-    }
-    const double interval = std::max(d.animationInterval(), 1e-3);
-    owed_ += std::clamp(elapsed, 0.0, kMaxCatchUp);
-    while (owed_ >= interval && !d.hasEnded()) {
-        engine_->step(interval);
-        owed_ -= interval;
-    }
+    clock_.advance(*engine_, clockSeconds());
 }
 
 void DesktopHost::pace() {
@@ -256,31 +211,16 @@ void DesktopHost::pace() {
         if (SDL_WaitEventTimeout(&event, 100)) handle(event);
         return;
     }
-    const double wait = std::max(d.animationInterval(), 1e-3) - owed_ - (clockSeconds() - last_);
+    const double wait = clock_.untilNext(d, clockSeconds());
     if (wait > 0.001) SDL_Delay(Uint32(wait * 1000));
 }
 
 AdView DesktopHost::ads() {
-    AdView view;
-    const AdScreen admob = admob_->screen();
-    view.admobBanner = admob.banner;
-    if (!admob.fullScreen.empty()) {
-        view.fullScreen = AdSource::Admob;
-        view.fullScreenKind = admob.fullScreenKind;
-        view.rewardIn = admob.rewardIn;
-        view.rewardEarned = admob.rewardEarned;
-    }
-    JavaSide java(engine_->jni());
-    view.javaBanner = java.bannerShowing();
-    const auto kind = java.fullScreen();
-    if (kind) {
-        view.fullScreen = AdSource::Java;
-        view.fullScreenKind = *kind;
-    }
+    AdView view = adsShowing(*admob_, engine_->jni());
     // The Java side keeps its own time; the window counts down from when it saw the video.
-    if (kind == AdKind::Rewarded) {
+    if (view.fullScreen == AdSource::Java && view.fullScreenKind == AdKind::Rewarded) {
         if (!javaVideoSince_) javaVideoSince_ = clockSeconds();
-        view.rewardEarned = java.rewardEarned();
+        view.rewardEarned = JavaSide(engine_->jni()).rewardEarned();
         view.rewardIn = view.rewardEarned
                             ? 0
                             : std::max(0.0, kJavaRewardAfter - (clockSeconds() - *javaVideoSince_));
@@ -336,17 +276,13 @@ bool DesktopHost::fullScreenAdShowing() {
     return ads().fullScreen != AdSource::None;
 }
 
-// The Java side's ad is drawn on top, so it is the one closed first.
 void DesktopHost::dismissFullScreenAd() {
     const AdView view = ads();
     if (view.fullScreen != AdSource::None && view.fullScreenKind == AdKind::Rewarded &&
         !view.rewardEarned)
         notices_.push_back(
             {"No reward", "The video was closed before it ended, so no reward was earned."});
-    if (view.fullScreen == AdSource::Java)
-        JavaSide(engine_->jni()).dismiss();
-    else if (view.fullScreen == AdSource::Admob)
-        admob_->dismiss();
+    velorine::desktop::dismissFullScreenAd(*admob_, engine_->jni());
 }
 
 void DesktopHost::dismissOverlay() {

@@ -11,6 +11,7 @@
 #include "desktop/desktop.h"
 #include "engine/engine.h"
 #include "engine/image.h"
+#include "frame_clock.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -74,8 +75,7 @@ class DesktopHost {
     engine::DesktopAds* admob_ = nullptr;  // owned by the engine
     bool hasJvm_ = false;
 
-    double last_ = 0;  // clock seconds at the previous pass
-    double owed_ = 0;  // game time not stepped yet
+    FrameClock clock_;
     bool quit_ = false;
     bool minimised_ = false;
     bool background_ = false;

@@ -1,15 +1,9 @@
 #include "java_side.h"
 
-#include "platform/install_paths.h"
-
 namespace velorine::desktop {
 
 namespace {
 constexpr const char* kClass = "FacebookAdsActivity";
-}
-
-std::string javaClassPath() {
-    return installedOr("java", VELORINE_DESKTOP_CLASSES);
 }
 
 bool JavaSide::ask(const char* method) {

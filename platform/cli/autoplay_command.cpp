@@ -11,13 +11,11 @@
 #include <variant>
 #include <vector>
 
-#include "Menus.h"
-#include "Player.h"
-#include "app/LevelTable.h"
 #include "app/globals.h"
+#include "autoplay/Player.h"
+#include "autoplay/Playthrough.h"
 #include "commands.h"
 #include "engine/engine.h"
-#include "engine/headless_gl.h"
 #include "engine/trace.h"
 #include "labels_on_screen.h"
 #include "manifest/labels.h"
@@ -28,14 +26,6 @@
 namespace cli {
 
 namespace {
-
-using autoplay::Player;
-
-std::string seconds(double s) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", s);
-    return buf;
-}
 
 // Every sound and particle file the game asked for, as the recording back ends report them.
 class AskedFiles : public engine::Trace {
@@ -93,7 +83,7 @@ class LabelWatch {
         if (!pack_ || !labels_) problems_.push_back(error);
     }
     bool active() const { return pack_ && labels_; }
-    void look(Player& p, const std::string& shot) {
+    void look(autoplay::Player& p, const std::string& shot) {
         if (!active() || !p.scene()) return;
         ++screens_;
         const auto on = labelsOnScreen(*p.scene(), *pack_, *labels_, p.director().designSize());
@@ -122,12 +112,6 @@ class LabelWatch {
     std::vector<std::string> problems_;
     int screens_ = 0;
 };
-
-// A level that could not be finished is skipped over, so the rest still gets played.
-void forceOpen(Player& p, int nextLevel) {
-    p.director().replaceAllScenes(nextLevel ? buildLevelScene(nextLevel) : buildLevelMap(), 0);
-    p.settle();
-}
 
 }  // namespace
 
@@ -165,83 +149,16 @@ int runAutoplay(const Args& args) {
         complain("autoplay", std::string(e.what()) + "; playing on without screenshots");
         session = std::make_unique<Session>(SessionConfig{assets, store.path(), 1, false}, &asked);
     }
-    session->launch();
-    // A rewarded video to watch on the level map.
-    session->adLoad(AdSource::Admob, engine::AdKind::Rewarded);
-    Player p(*session, out);
     LabelWatch labels(assets);
-    p.watchScreens([&](const std::string& shot) { labels.look(p, shot); });
-
-    int failures = 0;
-    p.settle();
-    p.screenshot("HelloWorld");
-    if (!autoplay::leaveTitle(p)) {
-        std::printf("title: FAILED (%s)\n", p.failure().c_str());
-        return 1;
-    }
-    p.screenshot("LevelScreen");
-    int unlocked = 0;
-    switch (autoplay::unlockOnMap(p, &unlocked)) {
-        case autoplay::Unlock::Done:
-            std::printf("level map: level %d unlocked with a rewarded video\n", unlocked);
-            break;
-        case autoplay::Unlock::NoLock:
-            std::printf("level map: no video-locked level to unlock\n");
-            break;
-        case autoplay::Unlock::Failed:
-            std::printf("level map: unlock FAILED (%s)\n", p.failure().c_str());
-            p.clearFailure();
-            ++failures;
-            break;
-    }
-    if (!autoplay::startLevel(p, 1)) {
-        std::printf("level map: FAILED (%s)\n", p.failure().c_str());
-        return 1;
-    }
-
-    int completed = 0;
-    for (int level = 1; level <= kLevelCount; ++level) {
-        const LevelEntry* entry = levelEntry(level);
-        const std::string expected = entry->next ? std::string(levelEntry(entry->next)->sceneClass)
-                                                 : std::string("LevelScreen");
-        const double start = p.now();
-        p.clearFailure();
-        bool done = false;
-        if (p.sceneName() != entry->sceneClass) {
-            p.fail("the scene is " + p.sceneName() + ", not " + std::string(entry->sceneClass));
-        } else {
-            // The last screen's pictures are no longer drawn: let them go, as a device host
-            // does when memory runs short, so that a long run keeps to what one level needs.
-            p.director().purgeCachedData();
-            p.screenshot("level" + std::to_string(level) + "-" + std::string(entry->sceneClass));
-            if (autoplay::driverFor(entry->sceneClass)(p)) {
-                done = p.waitFor([&] { return p.sceneName() == expected; }, 5) && p.settle();
-                if (!done) p.fail("Next led to " + p.sceneName() + ", not " + expected);
-            }
-        }
-        if (done) {
-            ++completed;
-            std::printf("level %d %s: done in %s s\n", level,
-                        std::string(entry->sceneClass).c_str(), seconds(p.now() - start).c_str());
-        } else {
-            ++failures;
-            std::printf("level %d %s: FAILED after %s s (%s)\n", level,
-                        std::string(entry->sceneClass).c_str(), seconds(p.now() - start).c_str(),
-                        p.failure().c_str());
-            forceOpen(p, entry->next);
-        }
-        std::fflush(stdout);
-    }
-
-    p.wait(2);
-    p.screenshot("LevelScreen-end");
-    if (p.sceneName() != "LevelScreen" || LEVEL != 1) {
-        std::printf("end: FAILED (the last Next led to %s with LEVEL %d)\n", p.sceneName().c_str(),
-                    LEVEL);
-        ++failures;
-    }
-    std::printf("autoplay: %d of %d levels completed in %s s of play\n", completed, kLevelCount,
-                seconds(p.now()).c_str());
+    const autoplay::Playthrough played = autoplay::playThrough(
+        *session, out,
+        [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        },
+        [&](autoplay::Player& p, const std::string& shot) { labels.look(p, shot); });
+    if (played.stopped) return 1;
+    int failures = played.failures;
     failures += labels.report();
     failures += reportAskedFiles(session->engine(), asked, assets);
     return failures == 0 ? 0 : 1;

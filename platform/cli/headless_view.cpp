@@ -1,0 +1,82 @@
+// The native view of a headless session: a window-less GL context of the design's size.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/headless_gl.h"
+#include "session.h"
+
+namespace cli {
+
+namespace {
+
+// Makes the GL context with its complaints held back: when it fails, the reason goes into
+// the one error line; when it works, whatever it said is passed on.
+std::unique_ptr<engine::HeadlessGl> makeGl(std::string* reason) {
+    std::FILE* held = std::tmpfile();
+    const int saved = held ? ::dup(STDERR_FILENO) : -1;
+    if (saved >= 0) {
+        std::fflush(stderr);
+        ::dup2(::fileno(held), STDERR_FILENO);
+    }
+    std::unique_ptr<engine::HeadlessGl> gl = engine::HeadlessGl::create(768, 1024);
+    if (saved < 0) return gl;
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    std::string said;
+    std::rewind(held);
+    char buf[512];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, held)) said.append(buf, n);
+    std::fclose(held);
+    if (gl) {
+        std::fputs(said.c_str(), stderr);
+        return gl;
+    }
+    while (!said.empty() && said.back() == '\n') said.pop_back();
+    const std::size_t nl = said.rfind('\n');
+    *reason = nl == std::string::npos ? said : said.substr(nl + 1);
+    if (reason->rfind("error: ", 0) == 0) reason->erase(0, 7);
+    return nullptr;
+}
+
+class HeadlessView final : public SessionView {
+  public:
+    explicit HeadlessView(std::unique_ptr<engine::HeadlessGl> gl) : gl_(std::move(gl)) {}
+
+    std::unique_ptr<engine::Renderer> createRenderer() override { return gl_->createRenderer(); }
+
+    bool screenshot(engine::Engine&, const std::string& path) override {
+        std::error_code ec;
+        const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+        if (!gl_->screenshot(path)) {
+            std::fprintf(stderr, "velorine: cannot write the screenshot %s\n", path.c_str());
+            return false;
+        }
+        return true;
+    }
+
+  private:
+    std::unique_ptr<engine::HeadlessGl> gl_;
+};
+
+std::unique_ptr<SessionView> headlessView(bool render) {
+    if (!render) return nullptr;
+    std::string reason;
+    std::unique_ptr<engine::HeadlessGl> gl = makeGl(&reason);
+    if (!gl)
+        throw std::runtime_error("screenshots need a headless GL context: " +
+                                 (reason.empty() ? std::string("none could be made") : reason));
+    return std::make_unique<HeadlessView>(std::move(gl));
+}
+
+}  // namespace
+
+Session::Session(const SessionConfig& config, engine::Trace* trace)
+    : Session(config, trace, headlessView(config.render)) {}
+
+}  // namespace cli

@@ -1,0 +1,28 @@
+#pragma once
+// The game's clock on a host: fixed steps of the animation interval, as many as the real clock
+// owes. The game sees the same frame length on any machine, and one that draws slowly steps more
+// than once per picture. After a stall (a window drag, a debugger, a hidden tab) the game slows
+// down rather than jumping ahead.
+
+#include <limits>
+
+#include "engine/engine.h"
+
+namespace velorine::desktop {
+
+class FrameClock {
+  public:
+    // `now` in seconds, on any clock that only goes forward.
+    void start(double now) { last_ = now; }
+    // Steps the engine for the time since the last call, at most `maxSteps` times; returns
+    // how many steps it took.
+    int advance(engine::Engine& engine, double now, int maxSteps = std::numeric_limits<int>::max());
+    // Seconds from `now` until the next step is due.
+    double untilNext(const engine::Director& director, double now) const;
+
+  private:
+    double last_ = 0;  // clock seconds at the previous call
+    double owed_ = 0;  // game time not stepped yet
+};
+
+}  // namespace velorine::desktop

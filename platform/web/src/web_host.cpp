@@ -1,0 +1,332 @@
+#include "web_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "app/GameApp.h"
+#include "engine/gl_renderer.h"
+#include "engine/layer.h"
+#include "page.h"
+#include "view.h"
+
+namespace velorine::web {
+
+using namespace engine;
+using desktop::AdSource;
+using desktop::AdView;
+
+EMSCRIPTEN_WEBGL_CONTEXT_HANDLE makeContext(const Application::GlAttributes& gl) {
+    EmscriptenWebGLContextAttributes a;
+    emscripten_webgl_init_context_attributes(&a);
+    a.majorVersion = 1;
+    a.minorVersion = 0;
+    // Opaque as a window is: what the game leaves transparent is not the page showing through.
+    a.alpha = EM_FALSE;
+    a.depth = gl.depth > 0;
+    a.stencil = gl.stencil > 0;
+    a.antialias = gl.multisamples > 0;
+    a.premultipliedAlpha = EM_TRUE;
+    a.preserveDrawingBuffer = EM_FALSE;
+    a.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &a);
+    if (context <= 0) return 0;
+    emscripten_webgl_make_context_current(context);
+    return context;
+}
+
+Size fitCanvas(Size* cssSize) {
+    double w = 0, h = 0;
+    emscripten_get_element_css_size(kCanvas, &w, &h);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const int pw = static_cast<int>(w * ratio + 0.5), ph = static_cast<int>(h * ratio + 0.5);
+    emscripten_set_canvas_element_size(kCanvas, pw, ph);
+    if (cssSize) *cssSize = {static_cast<float>(w), static_cast<float>(h)};
+    return {static_cast<float>(pw), static_cast<float>(ph)};
+}
+
+namespace {
+
+std::optional<std::string> param(const char* name) {
+    char* value = velorine_page_param(name);
+    if (!value) return std::nullopt;
+    std::string s(value);
+    std::free(value);
+    return s;
+}
+
+}  // namespace
+
+std::optional<PageOptions> pageOptions() {
+    PageOptions options;
+    std::string why;
+    if (const auto ads = param("ads")) {
+        const std::optional<desktop::AdList> list = desktop::parseAdList(*ads, &why);
+        if (!list) {
+            std::fprintf(stderr, "velorine: bad ads= in the address: %s\n", why.c_str());
+            return std::nullopt;
+        }
+        options.ads = *list;
+    }
+    if (const auto freeze = param("freeze")) {
+        char* end = nullptr;
+        const long n = std::strtol(freeze->c_str(), &end, 10);
+        if (freeze->empty() || *end != '\0' || n < 0) {
+            std::fprintf(stderr, "velorine: freeze= in the address takes a frame count\n");
+            return std::nullopt;
+        }
+        options.freezeAt = n;
+    }
+    return options;
+}
+
+WebHost::WebHost(const PageOptions& options)
+    : java_(options.ads.java), freezeAt_(options.freezeAt) {}
+
+void WebHost::StoreWrites::record(std::string_view ev, std::vector<TraceField> fields) {
+    if (ev != "store" || fields.size() < 2) return;
+    const auto* op = std::get_if<std::string>(&fields[0].value);
+    const auto* key = std::get_if<std::string>(&fields[1].value);
+    if (op && key && *op == "set") velorine_page_store_write(key->c_str());
+}
+
+std::unique_ptr<WebHost> WebHost::open(const PageOptions& options) {
+    std::unique_ptr<WebHost> host(new WebHost(options));
+    Backends b;
+    b.audio = makeWebAudio(kAssetDir, nullptr);
+    b.store = makeBrowserStore("velorine-store", &host->storeWrites_);
+    b.system = makeWebSystem(nullptr);
+    std::unique_ptr<JniStandIn> jni = makeJniStandIn(nullptr);
+    host->java_.install(*jni);
+    b.jni = std::move(jni);
+    auto admob = makeDesktopAds(nullptr, options.ads.admob);
+    host->admob_ = admob.get();
+    b.ads = std::move(admob);
+    auto renderer = std::make_unique<desktop::WindowRenderer>();
+    host->renderer_ = renderer.get();
+    b.renderer = std::move(renderer);
+    host->engine_ = std::make_unique<Engine>(kAssetDir, std::move(b), nullptr,
+                                             static_cast<std::uint32_t>(emscripten_random() * 4e9));
+
+    GameApp& app = velorine::nativeInit();
+    host->app_ = &app;
+    host->context_ = makeContext(app.glContextAttributes());
+    if (!host->context_) {
+        std::fprintf(stderr, "velorine: this browser has no WebGL\n");
+        return nullptr;
+    }
+    std::unique_ptr<GlRenderer> gl = GlRenderer::create();
+    if (!gl) {
+        std::fprintf(stderr, "velorine: the browser's WebGL cannot run the game's shaders\n");
+        return nullptr;
+    }
+    host->renderer_->attach(std::move(gl));
+    host->buffer_ = fitCanvas(&host->css_);
+    host->engine_->director().setWindowSize(host->buffer_);
+    host->listen();
+    app.applicationDidFinishLaunching();
+    host->clock_.start(emscripten_get_now() / 1000);
+    return host;
+}
+
+WebHost::~WebHost() {
+    engine_.reset();  // its GL renderer needs the context
+    if (context_) emscripten_webgl_destroy_context(context_);
+}
+
+void WebHost::listen() {
+    emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, onTouch);
+    emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, onTouch);
+    emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, onTouch);
+    emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, onTouch);
+    emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, onMouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onMouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
+    emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibility);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onResize);
+}
+
+EM_BOOL WebHost::onTouch(int type, const EmscriptenTouchEvent* e, void* self) {
+    WebHost& host = *static_cast<WebHost*>(self);
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        const Vec2 at{static_cast<float>(t.clientX), static_cast<float>(t.clientY)};
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+            if (host.finger_ >= 0) continue;  // the first finger drives the game
+            host.finger_ = t.identifier;
+            host.queue_.push_back({Event::Down, at});
+        } else if (t.identifier == host.finger_) {
+            if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+                host.queue_.push_back({Event::Move, at});
+            } else {
+                host.finger_ = -1;
+                host.queue_.push_back({Event::Up, at});
+            }
+        }
+    }
+    return EM_TRUE;  // no scrolling, zooming or mouse events made up from the touch
+}
+
+EM_BOOL WebHost::onMouse(int type, const EmscriptenMouseEvent* e, void* self) {
+    WebHost& host = *static_cast<WebHost*>(self);
+    const Vec2 at{static_cast<float>(e->clientX), static_cast<float>(e->clientY)};
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        if (host.touching_ || host.adClicking_) host.queue_.push_back({Event::Move, at});
+        return EM_FALSE;
+    }
+    if (e->button != 0) return EM_FALSE;
+    host.queue_.push_back({type == EMSCRIPTEN_EVENT_MOUSEDOWN ? Event::Down : Event::Up, at});
+    return type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+}
+
+EM_BOOL WebHost::onKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
+    const bool back = std::strcmp(e->key, "Escape") == 0 || std::strcmp(e->key, "Backspace") == 0;
+    if (!back) return EM_FALSE;
+    if (type == EMSCRIPTEN_EVENT_KEYUP) static_cast<WebHost*>(self)->back();
+    return EM_TRUE;
+}
+
+EM_BOOL WebHost::onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+    static_cast<WebHost*>(self)->queue_.push_back({e->hidden ? Event::Hidden : Event::Shown, {}});
+    pageHidden(e->hidden);
+    return EM_FALSE;
+}
+
+EM_BOOL WebHost::onResize(int, const EmscriptenUiEvent*, void* self) {
+    static_cast<WebHost*>(self)->queue_.push_back({Event::Resized, {}});
+    return EM_FALSE;
+}
+
+bool WebHost::frame() {
+    // Taken first: a call-back may queue more while the game waits for a file.
+    std::vector<Event> events;
+    events.swap(queue_);
+    for (const Event& e : events) handle(e);
+    Director& d = engine_->director();
+    const double now = emscripten_get_now() / 1000;
+    if (!d.hasEnded()) {
+        const long left = freezeAt_ < 0 ? std::numeric_limits<int>::max() : freezeAt_ - frames_;
+        frames_ += clock_.advance(*engine_, now, static_cast<int>(std::max(left, 0L)));
+        java_.update(d.time());
+    }
+    if (d.hasEnded()) return false;
+    if (!background_) {
+        draw();
+        tellPage();
+        if (!drawn_) {
+            drawn_ = true;
+            pageReady();
+        }
+    }
+    return true;
+}
+
+void WebHost::tellPage() {
+    const AdView view = ads();
+    const char* showing = view.fullScreen == AdSource::None         ? ""
+                          : view.fullScreenKind == AdKind::Rewarded ? "RewardedAd"
+                                                                    : "FullAd";
+    const char* source = view.fullScreen == AdSource::Java    ? "java"
+                         : view.fullScreen == AdSource::Admob ? "admob"
+                                                              : "";
+    Scene* scene = engine_->director().runningScene();
+    velorine_page_frame(static_cast<double>(frames_), engine_->director().time(),
+                        scene ? std::string(scene->className()).c_str() : "", showing, source,
+                        view.admobBanner || view.javaBanner);
+}
+
+AdView WebHost::ads() {
+    return desktop::adsShowing(*admob_, engine_->jni());
+}
+
+void WebHost::dismissFullScreenAd() {
+    desktop::dismissFullScreenAd(*admob_, engine_->jni());
+}
+
+void WebHost::draw() {
+    renderer_->gl()->setFramebuffer(0, static_cast<int>(buffer_.width),
+                                    static_cast<int>(buffer_.height));
+    Director& d = engine_->director();
+    d.draw(*renderer_);
+    drawAds(*renderer_, d.designSize(), ads());
+    renderer_->endFrame();
+}
+
+Vec2 WebHost::toDesign(Vec2 page) const {
+    return desktop::windowToDesign(page, css_, engine_->director().designSize());
+}
+
+void WebHost::toBackground() {
+    if (background_) return;
+    background_ = true;
+    if (touching_) {  // the finger is gone with the page
+        touching_ = false;
+        engine_->director().touchUp(0, lastTouch_);
+    }
+    app_->applicationDidEnterBackground();
+}
+
+void WebHost::toForeground() {
+    if (!background_) return;
+    background_ = false;
+    clock_.start(emscripten_get_now() / 1000);  // no catching up on the time away
+    app_->applicationWillEnterForeground();
+}
+
+void WebHost::handle(const Event& e) {
+    Director& d = engine_->director();
+    switch (e.kind) {
+        case Event::Down:
+            if (touching_ || adClicking_) break;
+            if (fullScreenAdShowing()) {
+                adClicking_ = true;  // the ad takes the press; the game under it never sees it
+                break;
+            }
+            touching_ = true;
+            lastTouch_ = toDesign(e.page);
+            d.touchDown(0, lastTouch_);
+            break;
+        case Event::Move:
+            if (!touching_) break;
+            lastTouch_ = toDesign(e.page);
+            d.touchMove(0, lastTouch_);
+            break;
+        case Event::Up:
+            if (adClicking_) {
+                adClicking_ = false;
+                dismissFullScreenAd();
+            }
+            if (touching_) {
+                touching_ = false;
+                lastTouch_ = toDesign(e.page);
+                d.touchUp(0, lastTouch_);
+            }
+            break;
+        case Event::Back:
+            // As on a phone, back closes a full-screen ad before it reaches the game.
+            if (fullScreenAdShowing())
+                dismissFullScreenAd();
+            else
+                d.keyUp(kKeyBack);
+            break;
+        case Event::Hidden:
+            toBackground();
+            break;
+        case Event::Shown:
+            toForeground();
+            break;
+        case Event::Resized:
+            buffer_ = fitCanvas(&css_);
+            d.setWindowSize(buffer_);
+            break;
+    }
+}
+
+}  // namespace velorine::web

@@ -1,0 +1,110 @@
+#pragma once
+// The game in a web page: a WebGL 1 context on the page's canvas, the engine on the browser's
+// back ends, the browser's loop calling one frame at a time. The first finger (or the mouse) is
+// the finger; Escape, Backspace and the browser's Back button are the back key; the page hidden
+// and shown again is background and foreground.
+
+#include <emscripten/html5.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ad_list.h"
+#include "ad_overlay.h"
+#include "engine/engine.h"
+#include "engine/trace.h"
+#include "frame_clock.h"
+#include "java_standin.h"
+#include "late_renderer.h"
+
+namespace velorine::web {
+
+// The pack's folder beside the page.
+inline constexpr const char* kAssetDir = "assets";
+inline constexpr const char* kCanvas = "#canvas";
+
+// Makes the page's WebGL 1 context with what the game asks for and makes it current; 0 when
+// the browser has none.
+EMSCRIPTEN_WEBGL_CONTEXT_HANDLE makeContext(const engine::Application::GlAttributes& gl);
+// Sizes the canvas's drawing buffer to its size on the page times the device pixel ratio.
+// Returns its size in buffer pixels and, in *cssSize, on the page.
+engine::Size fitCanvas(engine::Size* cssSize);
+
+// What the page's address may ask for: index.html?ads=LIST&freeze=N.
+struct PageOptions {
+    desktop::AdList ads = desktop::allAds();  // which ads load, as `velorine play --ads`
+    long freezeAt = -1;  // >= 0: the game holds still after this many frames, still drawn
+};
+
+// The options the page's address gives; null (said on the console) when one is malformed.
+std::optional<PageOptions> pageOptions();
+
+class WebHost {
+  public:
+    // Null when the page has no WebGL or the game's shaders cannot run on it.
+    static std::unique_ptr<WebHost> open(const PageOptions& options);
+    ~WebHost();
+    WebHost(const WebHost&) = delete;
+    WebHost& operator=(const WebHost&) = delete;
+
+    // One turn of the browser's loop: the input that came in since the last one, the frames of
+    // game time the clock owes, the picture. False once the game has ended itself.
+    bool frame();
+    // The browser's Back button.
+    void back() { queue_.push_back({Event::Back, {}}); }
+
+  private:
+    // Input is only queued by the browser's call-backs and handled at the start of a frame, so
+    // the game meets it at the same point of its loop as on the desktop.
+    struct Event {
+        enum Kind { Down, Move, Up, Back, Hidden, Shown, Resized } kind;
+        engine::Vec2 page;  // on the page, in CSS pixels from the top left
+    };
+    // The keys the game sets in the store, told to the page for its tests.
+    class StoreWrites final : public engine::Trace {
+      public:
+        void record(std::string_view ev, std::vector<engine::TraceField> fields) override;
+    };
+
+    explicit WebHost(const PageOptions& options);
+    void tellPage();
+    void listen();
+    void handle(const Event& e);
+    void draw();
+    desktop::AdView ads();
+    bool fullScreenAdShowing() { return ads().fullScreen != desktop::AdSource::None; }
+    void dismissFullScreenAd();
+    void toBackground();
+    void toForeground();
+    engine::Vec2 toDesign(engine::Vec2 page) const;
+
+    static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* self);
+    static EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* self);
+    static EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* self);
+    static EM_BOOL onVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
+    static EM_BOOL onResize(int type, const EmscriptenUiEvent* e, void* self);
+
+    // The Java side outlives the engine's JNI table that calls into it, the trace its store.
+    JavaStandIn java_;
+    StoreWrites storeWrites_;
+    std::unique_ptr<engine::Engine> engine_;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
+    engine::Application* app_ = nullptr;
+    desktop::WindowRenderer* renderer_ = nullptr;  // owned by the engine
+    engine::DesktopAds* admob_ = nullptr;          // owned by the engine
+    desktop::FrameClock clock_;
+    std::vector<Event> queue_;
+    long freezeAt_;
+    long frames_ = 0;  // steps of game time so far
+    engine::Size buffer_, css_;
+    bool drawn_ = false;
+    bool background_ = false;
+    bool touching_ = false;    // a finger (or the mouse button) is down in the game
+    int finger_ = -1;          // the touch that drives the game; others are ignored
+    bool adClicking_ = false;  // the press landed on a full-screen ad
+    engine::Vec2 lastTouch_;
+};
+
+}  // namespace velorine::web

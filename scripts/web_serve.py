@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""Serves the web build's site folder over plain HTTP, for a browser on this machine or a phone
+on the same network.
+
+Only files inside the site folder are served (a path that leaves it, through '..' or a link, is a
+404); the game's files go out with their right types, the wasm as application/wasm, which the
+browser needs to compile it while it downloads; text and wasm are gzipped when the browser
+takes gzip. Prints one line, "serving http://HOST:PORT/ ...", once it listens.
+"""
+
+import argparse
+import gzip
+import http.server
+import os
+import sys
+import threading
+import urllib.parse
+
+TYPES = {
+    ".html": "text/html; charset=utf-8",
+    ".js": "text/javascript; charset=utf-8",
+    ".wasm": "application/wasm",
+    ".json": "application/json",
+    ".css": "text/css; charset=utf-8",
+    ".txt": "text/plain; charset=utf-8",
+    ".plist": "application/xml",
+    ".xml": "application/xml",
+    ".png": "image/png",
+    ".mp3": "audio/mpeg",
+    ".ttf": "font/ttf",
+    ".ico": "image/x-icon",
+}
+# Pictures and MP3s are compressed already.
+GZIPPED = {".html", ".js", ".wasm", ".json", ".css", ".txt", ".plist", ".xml"}
+
+
+class SiteHandler(http.server.BaseHTTPRequestHandler):
+    server_version = "VelorineSite/1"
+    root = ""
+    gzip_cache = {}
+    gzip_lock = threading.Lock()
+
+    def do_GET(self):
+        self.respond(with_body=True)
+
+    def do_HEAD(self):
+        self.respond(with_body=False)
+
+    def resolve(self):
+        """The real path of the file asked for, or None when it is not a file under the root."""
+        path = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path)
+        if "\0" in path:
+            return None
+        if path.endswith("/"):
+            path += "index.html"
+        full = os.path.realpath(os.path.join(self.root, path.lstrip("/")))
+        if os.path.commonpath([full, self.root]) != self.root or not os.path.isfile(full):
+            return None
+        return full
+
+    def respond(self, with_body):
+        full = self.resolve()
+        if full is None:
+            self.send_error(404, "Not found")
+            return
+        ext = os.path.splitext(full)[1].lower()
+        try:
+            with open(full, "rb") as f:
+                body = f.read()
+            mtime = os.stat(full).st_mtime_ns
+        except OSError:
+            self.send_error(404, "Not found")
+            return
+        encoding = None
+        if ext in GZIPPED and "gzip" in self.headers.get("Accept-Encoding", ""):
+            body = self.gzipped(full, mtime, body)
+            encoding = "gzip"
+        self.send_response(200)
+        self.send_header("Content-Type", TYPES.get(ext, "application/octet-stream"))
+        self.send_header("Content-Length", str(len(body)))
+        if encoding:
+            self.send_header("Content-Encoding", encoding)
+        self.send_header("Vary", "Accept-Encoding")
+        # A rebuilt site shows at the next reload.
+        self.send_header("Cache-Control", "no-cache")
+        self.send_header("X-Content-Type-Options", "nosniff")
+        self.end_headers()
+        if with_body:
+            self.wfile.write(body)
+
+    def gzipped(self, full, mtime, body):
+        with self.gzip_lock:
+            hit = self.gzip_cache.get(full)
+            if hit and hit[0] == mtime:
+                return hit[1]
+        packed = gzip.compress(body, compresslevel=6, mtime=0)
+        with self.gzip_lock:
+            self.gzip_cache[full] = (mtime, packed)
+        return packed
+
+    def log_message(self, fmt, *args):
+        if self.server.verbose:
+            sys.stderr.write("%s %s\n" % (self.address_string(), fmt % args))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("site", help="the folder to serve (build-web/site)")
+    parser.add_argument("--host", default="127.0.0.1",
+                        help="address to listen on (default 127.0.0.1; 0.0.0.0 for the LAN)")
+    parser.add_argument("--port", type=int, default=8080, help="port (0: any free one)")
+    parser.add_argument("--verbose", action="store_true", help="log every request")
+    args = parser.parse_args()
+
+    root = os.path.realpath(args.site)
+    if not os.path.isfile(os.path.join(root, "index.html")):
+        sys.exit("web serve: no index.html in %s (build it with: bash scripts/web.sh --build-only)"
+                 % args.site)
+    SiteHandler.root = root
+    http.server.ThreadingHTTPServer.daemon_threads = True
+    try:
+        server = http.server.ThreadingHTTPServer((args.host, args.port), SiteHandler)
+    except OSError as e:
+        sys.exit("web serve: cannot listen on %s:%d: %s" % (args.host, args.port, e.strerror))
+    server.verbose = args.verbose
+    host, port = server.server_address[:2]
+    if host == "0.0.0.0":
+        print("serving http://127.0.0.1:%d/ here, and on every address of this machine" % port,
+              flush=True)
+    else:
+        print("serving http://%s:%d/" % (host, port), flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == "__main__":
+    main()
