@@ -85,6 +85,13 @@ void Sequence::start(Node* target) {
 }
 
 void Sequence::apply(double e) {
+    // Most frames fall inside the step under way.
+    if (current_ && e < duration_ && e + kTimeEpsilon < currentEnd_)
+        return current_->apply(std::max(0.0, e - currentStart_));
+    applyAcross(e);
+}
+
+void Sequence::applyAcross(double e) {
     const bool all = e >= duration_;
     while (index_ < parts_.size()) {
         if (!current_) {
@@ -140,6 +147,14 @@ void Repeat::start(Node* target) {
 }
 
 void Repeat::apply(double e) {
+    // Most frames fall inside the cycle under way.
+    if (cycle_ > 0 && (times_ < 0 || completed_ < times_) &&
+        e + kTimeEpsilon < static_cast<double>(completed_ + 1) * cycle_)
+        return inner_->apply(std::max(0.0, e - static_cast<double>(completed_) * cycle_));
+    applyAcross(e);
+}
+
+void Repeat::applyAcross(double e) {
     Action& inner = *inner_;
     const double cycle = cycle_;
     const bool forever = times_ < 0;

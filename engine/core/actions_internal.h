@@ -23,6 +23,8 @@ class Sequence final : public Composite {
     void apply(double e) override;
 
   private:
+    void applyAcross(double e);  // the frames that finish a step
+
     // The step under way (null until started) and when it starts and ends, read every frame
     // without going through the lists.
     Action* current_ = nullptr;
@@ -50,6 +52,8 @@ class Repeat final : public Composite {
     bool advance(double dt) override;
 
   private:
+    void applyAcross(double e);  // the frames that finish a cycle
+
     Action* inner_;  // parts_[0]
     double cycle_;   // its duration
     long long times_;

@@ -219,10 +219,6 @@ void Node::addKeyListener(const RefPtr<KeyListener>& l) {
 
 // ---- lifecycle ----
 
-bool Node::hasWork() const {
-    return updateScheduled_ || liveActions_ > 0 || liveTimers_ > 0;
-}
-
 void Node::registerIfWorking() {
     if (running_ && registryIndex_ < 0 && hasWork() && Engine::exists())
         Engine::current().director().registerNode(this);
@@ -269,7 +265,10 @@ void Node::stepFrame(float dt, std::uint64_t frame) {
         std::erase_if(actions_, [](const RunningAction& a) { return a.dead; });
 
     if (updateScheduled_ && running_) update(dt);
+    if (!timers_.empty()) stepTimers(dt, frame);
+}
 
+void Node::stepTimers(float dt, std::uint64_t frame) {
     for (std::size_t i = 0; i < timers_.size() && running_; ++i) {
         Timer& t = timers_[i];
         if (t.dead || t.addedFrame == frame) continue;

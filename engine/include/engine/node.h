@@ -135,7 +135,7 @@ class Node : public Ref {
 
   private:
     friend class Director;
-    bool hasWork() const;
+    bool hasWork() const { return updateScheduled_ || liveActions_ > 0 || liveTimers_ > 0; }
     void registerIfWorking();
     void insertChild(const RefPtr<Node>& child, int z);
 
@@ -153,6 +153,7 @@ class Node : public Ref {
         bool dead = false;
     };
 
+    void stepTimers(float dt, std::uint64_t frame);
     void markDead(RunningAction& a);
     void markDead(Timer& t);
 
