@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "actions_internal.h"
 #include "engine/node.h"
@@ -8,39 +9,36 @@
 namespace engine {
 namespace {
 
-// A timed change from the values at start to the end values, by progress t in [0, 1].
-class Tween : public Action {
-  public:
-    using Begin = std::function<void(Node*)>;
-    using Step = std::function<void(Node*, double)>;
-    Tween(double d, Begin begin, Step step)
-        : Action(d), begin_(std::move(begin)), step_(std::move(step)) {}
-    void start(Node* target) override {
-        Action::start(target);
-        begin_(target);
-    }
-    void apply(double e) override {
-        // Eased actions may overshoot past 1 and back.
-        const double t = duration_ > 0 ? e / duration_ : 1.0;
-        step_(target_, t);
-    }
-
-  private:
-    Begin begin_;
-    Step step_;
-};
-
 float lerp(float a, float b, double t) {
     return static_cast<float>(a + (b - a) * t);
 }
 
-// Shared state of a tween lives in a small heap struct captured by both closures.
-template <class State>
-RefPtr<Action> tween(double d, std::function<void(Node*, State&)> begin,
-                     std::function<void(Node*, State&, double)> step) {
-    auto s = std::make_shared<State>();
-    return make<Tween>(
-        d, [s, begin](Node* n) { begin(n, *s); }, [s, step](Node* n, double t) { step(n, *s, t); });
+// A timed change from the values at start, kept in `State`, to the end values, by progress t
+// in [0, 1]. The closures are held as they are, so a frame's step calls them directly.
+template <class State, class Begin, class Step>
+class Tween final : public Action {
+  public:
+    Tween(double d, Begin begin, Step step)
+        : Action(d), begin_(std::move(begin)), step_(std::move(step)) {}
+    void start(Node* target) override {
+        Action::start(target);
+        begin_(target, state_);
+    }
+    void apply(double e) override {
+        // Eased actions may overshoot past 1 and back.
+        const double t = duration_ > 0 ? e / duration_ : 1.0;
+        step_(target_, state_, t);
+    }
+
+  private:
+    State state_{};
+    Begin begin_;
+    Step step_;
+};
+
+template <class State, class Begin, class Step>
+RefPtr<Action> tween(double d, Begin begin, Step step) {
+    return make<Tween<State, Begin, Step>>(d, std::move(begin), std::move(step));
 }
 
 struct From2 {
@@ -177,21 +175,24 @@ ActionPtr jumpTo(double d, Vec2 p, float height, int jumps) {
 }
 
 ActionPtr delay(double d) {
-    return make<Tween>(
-        d, [](Node*) {}, [](Node*, double) {});
+    struct Nothing {};
+    return tween<Nothing>(
+        d, [](Node*, Nothing&) {}, [](Node*, Nothing&, double) {});
 }
 
 ActionPtr animate(std::vector<std::string> pictures, double delay) {
     const double d = delay * static_cast<double>(pictures.size());
-    auto last = std::make_shared<long>(-1);
-    return make<Tween>(
-        d, [last](Node*) { *last = -1; },
-        [pictures = std::move(pictures), last](Node* n, double t) {
+    struct Shown {
+        long last = -1;
+    };
+    return tween<Shown>(
+        d, [](Node*, Shown& s) { s.last = -1; },
+        [pictures = std::move(pictures)](Node* n, Shown& s, double t) {
             if (pictures.empty()) return;
             const long count = static_cast<long>(pictures.size());
             long i = std::min(count - 1, static_cast<long>(t * static_cast<double>(count) + 1e-9));
-            if (i == *last) return;
-            *last = i;
+            if (i == s.last) return;
+            s.last = i;
             if (auto* s = dynamic_cast<Sprite*>(n)) s->setPicture(pictures[static_cast<size_t>(i)]);
         });
 }

@@ -81,24 +81,33 @@ Sequence::Sequence(const std::vector<RefPtr<Action>>& steps)
 void Sequence::start(Node* target) {
     Action::start(target);
     index_ = 0;
-    current_started_ = false;
+    current_ = nullptr;
 }
 
 void Sequence::apply(double e) {
+    // Most frames fall inside the step under way.
+    if (current_ && e < duration_ && e + kTimeEpsilon < currentEnd_)
+        return current_->apply(std::max(0.0, e - currentStart_));
+    applyAcross(e);
+}
+
+void Sequence::applyAcross(double e) {
     const bool all = e >= duration_;
     while (index_ < parts_.size()) {
-        Action& a = *parts_[index_];
-        if (!current_started_) {
-            a.start(target_);
-            current_started_ = true;
+        if (!current_) {
+            current_ = parts_[index_].get();
+            currentStart_ = starts_[index_];
+            currentEnd_ = currentStart_ + current_->duration();
+            current_->start(target_);
         }
-        const double start = starts_[index_];
-        const double end = start + a.duration();
+        Action& a = *current_;
+        const double start = currentStart_;
+        const double end = currentEnd_;
         if (all || e + kTimeEpsilon >= end) {
             a.apply(a.duration());
             if (cancelled()) return;
             ++index_;
-            current_started_ = false;
+            current_ = nullptr;
             continue;
         }
         a.apply(std::max(0.0, e - start));
@@ -141,17 +150,27 @@ bool Spawn::looping() const {
 
 Repeat::Repeat(const RefPtr<Action>& inner, long long times)
     : Composite(times < 0 ? 0 : inner->duration() * static_cast<double>(times), {inner}),
+      inner_(inner.get()),
+      cycle_(inner->duration()),
       times_(times) {}
 
 void Repeat::start(Node* target) {
     Action::start(target);
     completed_ = 0;
-    parts_[0]->start(target);
+    inner_->start(target);
 }
 
 void Repeat::apply(double e) {
-    Action& inner = *parts_[0];
-    const double cycle = inner.duration();
+    // Most frames fall inside the cycle under way.
+    if (cycle_ > 0 && (times_ < 0 || completed_ < times_) &&
+        e + kTimeEpsilon < static_cast<double>(completed_ + 1) * cycle_)
+        return inner_->apply(std::max(0.0, e - static_cast<double>(completed_) * cycle_));
+    applyAcross(e);
+}
+
+void Repeat::applyAcross(double e) {
+    Action& inner = *inner_;
+    const double cycle = cycle_;
     const bool forever = times_ < 0;
     if (cycle <= 0) {
         // Zero-length cycles: a finite repeat runs them all, a forever one once per frame.
@@ -189,16 +208,16 @@ bool Repeat::advance(double dt) {
 }
 
 Ease::Ease(const RefPtr<Action>& inner, Curve curve, double param)
-    : Composite(inner->duration(), {inner}), curve_(curve), param_(param) {}
+    : Composite(inner->duration(), {inner}), inner_(inner.get()), curve_(curve), param_(param) {}
 
 void Ease::start(Node* target) {
     Action::start(target);
-    parts_[0]->start(target);
+    inner_->start(target);
 }
 
 void Ease::apply(double e) {
     const double t = duration_ > 0 ? e / duration_ : 1.0;
-    parts_[0]->apply(t >= 1 ? duration_ : curve_(t, param_) * duration_);
+    inner_->apply(t >= 1 ? duration_ : curve_(t, param_) * duration_);
 }
 
 namespace act {

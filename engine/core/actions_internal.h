@@ -16,7 +16,7 @@ class Composite : public Action {
     std::vector<RefPtr<Action>> parts_;
 };
 
-class Sequence : public Composite {
+class Sequence final : public Composite {
   public:
     explicit Sequence(const std::vector<RefPtr<Action>>& steps);
     void start(Node* target) override;
@@ -24,12 +24,17 @@ class Sequence : public Composite {
     bool looping() const override;
 
   private:
-    std::vector<double> starts_;
+    void applyAcross(double e);  // the frames that finish a step
+
+    // The step under way (null until started) and when it starts and ends, read every frame
+    // without going through the lists.
+    Action* current_ = nullptr;
+    double currentStart_ = 0, currentEnd_ = 0;
     std::size_t index_ = 0;
-    bool current_started_ = false;
+    std::vector<double> starts_;
 };
 
-class Spawn : public Composite {
+class Spawn final : public Composite {
   public:
     explicit Spawn(const std::vector<RefPtr<Action>>& parts);
     void start(Node* target) override;
@@ -41,7 +46,7 @@ class Spawn : public Composite {
 };
 
 // Repeats an action `times` times, or forever when times < 0.
-class Repeat : public Composite {
+class Repeat final : public Composite {
   public:
     Repeat(const RefPtr<Action>& inner, long long times);
     void start(Node* target) override;
@@ -50,11 +55,15 @@ class Repeat : public Composite {
     bool looping() const override;
 
   private:
+    void applyAcross(double e);  // the frames that finish a cycle
+
+    Action* inner_;  // parts_[0]
+    double cycle_;   // its duration
     long long times_;
     long long completed_ = 0;
 };
 
-class Ease : public Composite {
+class Ease final : public Composite {
   public:
     using Curve = double (*)(double, double);
     Ease(const RefPtr<Action>& inner, Curve curve, double param);
@@ -62,6 +71,7 @@ class Ease : public Composite {
     void apply(double e) override;
 
   private:
+    Action* inner_;  // parts_[0]
     Curve curve_;
     double param_;
 };

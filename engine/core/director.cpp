@@ -163,7 +163,9 @@ void Director::step(double dt) {
     ++frame_;
 
     // Hold every node for the frame: an action may remove its own node or replace the scene.
+    // The list's storage is kept from frame to frame (a nested step makes its own).
     std::vector<RefPtr<Node>> snapshot;
+    snapshot.swap(stepping_);
     snapshot.reserve(registryLive_);
     for (Node* n : registry_)
         if (n) snapshot.emplace_back(n);
@@ -192,6 +194,7 @@ void Director::step(double dt) {
         }
     }
     snapshot.clear();
+    stepping_.swap(snapshot);
     if (--depth_ == 0) releaseRetired();
 }
 

@@ -92,6 +92,9 @@ bool writePng(const std::string& path, const Image& image) {
     img.width = static_cast<png_uint_32>(image.width);
     img.height = static_cast<png_uint_32>(image.height);
     img.format = PNG_FORMAT_RGBA;
+    // Screenshots are written many to a run and read by tools, not shipped: a fast zlib level
+    // and no row filters write one in a fraction of the default's time.
+    img.flags = PNG_IMAGE_FLAG_FAST;
     return png_image_write_to_file(&img, path.c_str(), 0, image.rgba.data(), 0, nullptr) != 0;
 }
 

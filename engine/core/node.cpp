@@ -73,6 +73,7 @@ void Node::removeAllChildren(bool cleanup) {
 
 const std::vector<RefPtr<Node>>& Node::sortedChildren() {
     if (sortDirty_) {
+        if (visiting_ > 0) staleSorted_.push_back(std::move(sorted_));
         sorted_ = children_;
         std::stable_sort(sorted_.begin(), sorted_.end(),
                          [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
@@ -134,19 +135,32 @@ Action* Node::runAction(const RefPtr<Action>& action) {
     const std::uint64_t frame = Engine::exists() ? Engine::current().director().frame() : 0;
     action->start(this);
     actions_.push_back({action, frame});
+    ++liveActions_;
     if (running_ && action->advance(0)) {
         // All instant: done already, unless its own steps stopped or replaced it.
         for (auto& a : actions_)
-            if (a.action == action) a.dead = true;
+            if (a.action == action) markDead(a);
     }
     registerIfWorking();
     return action.get();
 }
 
+void Node::markDead(RunningAction& a) {
+    if (a.dead) return;
+    a.dead = true;
+    --liveActions_;
+}
+
+void Node::markDead(Timer& t) {
+    if (t.dead) return;
+    t.dead = true;
+    --liveTimers_;
+}
+
 void Node::stopAllActions() {
     for (auto& a : actions_) {
         a.action->cancel();
-        a.dead = true;
+        markDead(a);
     }
 }
 
@@ -154,7 +168,7 @@ void Node::stopAction(Action* action) {
     for (auto& a : actions_)
         if (a.action.get() == action) {
             a.action->cancel();
-            a.dead = true;
+            markDead(a);
         }
 }
 
@@ -174,12 +188,13 @@ void Node::scheduleOnce(TimerFn fn, float delay, const std::string& key) {
     unschedule(key);
     const std::uint64_t frame = Engine::exists() ? Engine::current().director().frame() : 0;
     timers_.push_back({key, std::move(fn), static_cast<double>(delay), 0, frame});
+    ++liveTimers_;
     registerIfWorking();
 }
 
 void Node::unschedule(const std::string& key) {
     for (auto& t : timers_)
-        if (t.key == key) t.dead = true;
+        if (t.key == key) markDead(t);
 }
 
 bool Node::isScheduled(const std::string& key) const {
@@ -209,15 +224,6 @@ void Node::addKeyListener(const RefPtr<KeyListener>& l) {
 
 // ---- lifecycle ----
 
-bool Node::hasWork() const {
-    if (updateScheduled_) return true;
-    for (auto& a : actions_)
-        if (!a.dead) return true;
-    for (auto& t : timers_)
-        if (!t.dead) return true;
-    return false;
-}
-
 void Node::registerIfWorking() {
     if (running_ && registryIndex_ < 0 && hasWork() && Engine::exists())
         Engine::current().director().registerNode(this);
@@ -245,6 +251,7 @@ void Node::cleanup() {
     // Drop the closures now: they may hold references that would keep the tree alive.
     actions_.clear();
     timers_.clear();
+    liveActions_ = liveTimers_ = 0;
     updateScheduled_ = false;
     touch_.clear();
     keys_.clear();
@@ -257,23 +264,27 @@ void Node::stepFrame(float dt, std::uint64_t frame) {
         if (actions_[i].dead || actions_[i].addedFrame == frame) continue;
         RefPtr<Action> a = actions_[i].action;
         const bool done = a->advance(dt);
-        if (done && i < actions_.size() && actions_[i].action == a) actions_[i].dead = true;
+        if (done && i < actions_.size() && actions_[i].action == a) markDead(actions_[i]);
     }
-    std::erase_if(actions_, [](const RunningAction& a) { return a.dead; });
+    if (liveActions_ < actions_.size())
+        std::erase_if(actions_, [](const RunningAction& a) { return a.dead; });
 
     if (updateScheduled_ && running_) update(dt);
+    if (!timers_.empty()) stepTimers(dt, frame);
+}
 
+void Node::stepTimers(float dt, std::uint64_t frame) {
     for (std::size_t i = 0; i < timers_.size() && running_; ++i) {
         Timer& t = timers_[i];
         if (t.dead || t.addedFrame == frame) continue;
         t.elapsed += dt;
         if (t.elapsed + kTimeEpsilon >= t.delay) {
-            t.dead = true;
+            markDead(t);
             TimerFn fn = t.fn;  // the call may add timers and move the vector
             fn(static_cast<float>(timers_[i].elapsed));
         }
     }
-    std::erase_if(timers_, [](const Timer& t) { return t.dead; });
+    if (liveTimers_ < timers_.size()) std::erase_if(timers_, [](const Timer& t) { return t.dead; });
 }
 
 // ---- drawing ----
@@ -282,12 +293,17 @@ void Node::visit(Renderer& r, const Affine& parentWorld, float parentOpacity) {
     if (!visible_) return;
     const Affine world = parentWorld * nodeToParentTransform();
     const float opacity = parentOpacity * (static_cast<float>(opacity_) / 255.0f);
-    const auto& kids = sortedChildren();
-    std::vector<RefPtr<Node>> order = kids;  // drawing must not see the list change
+    // Drawing must not see the list change: the order is walked as it was at the start (see
+    // staleSorted_), holding every child in it.
+    const std::vector<RefPtr<Node>>& kids = sortedChildren();
+    const RefPtr<Node>* order = kids.data();
+    const std::size_t count = kids.size();
+    ++visiting_;
     std::size_t i = 0;
-    for (; i < order.size() && order[i]->z_ < 0; ++i) order[i]->visit(r, world, opacity);
+    for (; i < count && order[i]->z_ < 0; ++i) order[i]->visit(r, world, opacity);
     draw(r, world, opacity);
-    for (; i < order.size(); ++i) order[i]->visit(r, world, opacity);
+    for (; i < count; ++i) order[i]->visit(r, world, opacity);
+    if (--visiting_ == 0 && !staleSorted_.empty()) staleSorted_.clear();
 }
 
 void Node::draw(Renderer&, const Affine&, float) {}

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
@@ -16,6 +17,10 @@ namespace {
 // Makes the GL context with its complaints held back: when it fails, the reason goes into
 // the one error line; when it works, whatever it said is passed on.
 std::unique_ptr<engine::HeadlessGl> makeGl(std::string* reason) {
+    // A headless run draws a frame only for a screenshot: a few rasteriser threads draw it
+    // about as fast as one per core, without waking every core each time. A user's own
+    // setting stands.
+    setenv("LP_NUM_THREADS", "4", 0);
     std::FILE* held = std::tmpfile();
     const int saved = held ? ::dup(STDERR_FILENO) : -1;
     if (saved >= 0) {

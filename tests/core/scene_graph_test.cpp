@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/actions.h"
+#include "engine/renderer.h"
 #include "engine/sprite.h"
 #include "harness.h"
 
@@ -101,3 +107,51 @@ TEST(SceneGraph, MissingPictureGivesAnEmptySpriteAndNewPictureResizes) {
 }
 
 }  // namespace
+
+// A node that notes its name when drawn and may change the tree while it is drawn.
+class Marker : public Node {
+  public:
+    Marker(std::string name, std::vector<std::string>* log) : name_(std::move(name)), log_(log) {}
+    std::function<void(Marker&)> onDraw;
+    void draw(Renderer&, const Affine&, float) override {
+        log_->push_back(name_);
+        if (auto f = std::exchange(onDraw, nullptr)) f(*this);
+    }
+
+  private:
+    std::string name_;
+    std::vector<std::string>* log_;
+};
+
+TEST(SceneGraph, ChangesMadeWhileDrawingShowFromTheNextFrame) {
+    Headless h;
+    std::vector<std::string> log;
+    auto marker = [&log](const char* name) { return make<Marker>(name, &log); };
+    RefPtr<Scene> scene = Scene::create();
+    RefPtr<Node> parent = Node::create();
+    scene->addChild(parent);
+    RefPtr<Marker> a = marker("a"), b = marker("b"), c = marker("c"), d = marker("d");
+    parent->addChild(a, -1);
+    parent->addChild(b, 0);
+    parent->addChild(c, 1);
+    WeakPtr<Marker> cw(c.get());
+    h.director.runWithScene(scene);
+    // While drawn, b removes c and a new child goes in front of a; the parent is re-sorted
+    // at once, and a removes itself.
+    b->onDraw = [&, cp = c.get()](Marker& self) {
+        self.parent()->removeChild(cp);
+        self.parent()->addChild(d, -2);
+        self.parent()->sortedChildren();
+    };
+    a->onDraw = [](Marker& self) { self.removeFromParent(); };
+    c = nullptr;
+    RefPtr<Marker> aHeld = a;
+    a = nullptr;
+    NullRenderer r;
+    h.director.draw(r);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_FALSE(cw);  // gone once the frame no longer draws it
+    log.clear();
+    h.director.draw(r);
+    EXPECT_EQ(log, (std::vector<std::string>{"d", "b"}));
+}

@@ -108,6 +108,7 @@ class Director {
 
     std::vector<Node*> registry_;
     std::size_t registryLive_ = 0;
+    std::vector<RefPtr<Node>> stepping_;  // spare storage for step's list of nodes
 
     struct Claim {
         int id;

@@ -150,7 +150,7 @@ class Node : public Ref {
 
   private:
     friend class Director;
-    bool hasWork() const;
+    bool hasWork() const { return updateScheduled_ || liveActions_ > 0 || liveTimers_ > 0; }
     void registerIfWorking();
     void insertChild(const RefPtr<Node>& child, int z);
 
@@ -167,6 +167,20 @@ class Node : public Ref {
         std::uint64_t addedFrame;
         bool dead = false;
     };
+
+    void stepTimers(float dt, std::uint64_t frame);
+    void markDead(RunningAction& a);
+    void markDead(Timer& t);
+
+    // What the frame step reads comes first, next to the reference count, so a frame touches
+    // few cache lines of each node.
+    bool running_ = false;
+    bool updateScheduled_ = false;
+    std::int64_t registryIndex_ = -1;
+    std::vector<RunningAction> actions_;
+    // Entries not marked dead, so the frame step asks for work without walking the lists.
+    std::uint32_t liveActions_ = 0;
+    std::uint32_t liveTimers_ = 0;
 
     Vec2 position_;
     float scaleX_ = 1, scaleY_ = 1;
@@ -185,17 +199,16 @@ class Node : public Ref {
     Node* parent_ = nullptr;
     std::vector<RefPtr<Node>> children_;
     std::vector<RefPtr<Node>> sorted_;
+    // Drawing orders replaced while this node was being drawn: the drawing goes on over the
+    // old one, which keeps its nodes alive until the outermost visit ends.
+    std::vector<std::vector<RefPtr<Node>>> staleSorted_;
+    int visiting_ = 0;
     bool sortDirty_ = true;
     std::uint64_t nextArrival_ = 0;
 
-    std::vector<RunningAction> actions_;
     std::vector<Timer> timers_;
-    bool updateScheduled_ = false;
     std::vector<RefPtr<TouchListener>> touch_;
     std::vector<RefPtr<KeyListener>> keys_;
-
-    bool running_ = false;
-    std::int64_t registryIndex_ = -1;
 };
 
 }  // namespace engine
