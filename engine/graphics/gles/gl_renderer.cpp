@@ -95,6 +95,13 @@ struct Destination {
     bool depth = false;  // has a depth buffer
 };
 
+// Exact fit: the design area fills the destination, stretched in x and y on its own.
+void setDesignToClip(GLint transform, const Destination& d) {
+    const float w = d.design.width > 0 ? d.design.width : 1.f;
+    const float h = d.design.height > 0 ? d.design.height : 1.f;
+    glUniform4f(transform, 2.f / w, 2.f / h, -1.f, -1.f);
+}
+
 std::uint8_t scale255(unsigned c, unsigned a) {
     return std::uint8_t((c * a + 127) / 255);
 }
@@ -236,6 +243,7 @@ GlesRenderer::~GlesRenderer() {
     glDeleteBuffers(1, &indexBuffer_);
     glDeleteBuffers(1, &solidIndexBuffer_);
     glDeleteProgram(program_.program);
+    glDeleteProgram(program_.depthProgram);
 }
 
 void GlesRenderer::setFramebuffer(unsigned framebuffer, int width, int height) {
@@ -503,10 +511,7 @@ void GlesRenderer::applyDestination() {
     const Destination& d = targets_.empty() ? frame_ : targets_.back();
     glBindFramebuffer(GL_FRAMEBUFFER, d.framebuffer);
     glViewport(0, 0, d.width, d.height);
-    // Exact fit: the design area fills the destination, stretched in x and y on its own.
-    const float w = d.design.width > 0 ? d.design.width : 1.f;
-    const float h = d.design.height > 0 ? d.design.height : 1.f;
-    glUniform4f(program_.transform, 2.f / w, 2.f / h, -1.f, -1.f);
+    setDesignToClip(program_.transform, d);
 }
 
 Scissor GlesRenderer::currentScissor() const {
@@ -639,10 +644,9 @@ void GlesRenderer::hideCoveredPixels() {
     const ColorMask keep = boundMask_;
     setMask({false, false, false, false});
     setBlending(false);
-    if (boundTexture_ != white_) {
-        glBindTexture(GL_TEXTURE_2D, white_);
-        boundTexture_ = white_;
-    }
+    // Only depth is written, so the pass needs no texture and no colour.
+    glUseProgram(program_.depthProgram);
+    setDesignToClip(program_.depthTransform, targets_.empty() ? frame_ : targets_.back());
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(nearestFirst_.size() * sizeof(Vertex)),
                  nearestFirst_.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, solidIndexBuffer_);
@@ -656,6 +660,7 @@ void GlesRenderer::hideCoveredPixels() {
         ++drawCalls_;
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glUseProgram(program_.program);
     setMask(keep);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
