@@ -399,10 +399,11 @@ void GlesRenderer::addSolids(const Quad& quad, const gles::SolidParts& solid, fl
     const float v0 = std::min(uv[0].y, uv[2].y) + inV, v1 = std::max(uv[0].y, uv[2].y) - inV;
     if (u1 <= u0 || v1 <= v0) return;
     for (int k = 0; k < solid.count; ++k) {
-        const gles::Polygon part = gles::clipToRect(solid.part[k], u0, v0, u1, v1);
         // The first part is the solid rectangle, the rest its caps.
-        if (part.count < 3 || part.area() * scale < (k == 0 ? kMinSolidArea : kMinCapArea))
-            continue;
+        const float least = k == 0 ? kMinSolidArea : kMinCapArea;
+        if (solid.part[k].area() * scale < least) continue;
+        const gles::Polygon part = gles::clipToRect(solid.part[k], u0, v0, u1, v1);
+        if (part.count < 3 || part.area() * scale < least) continue;
         solidRuns_.push_back({solids_.size(), std::size_t(part.count)});
         for (int i = 0; i < part.count; ++i) {
             const float s = (part.points[i].x - uv[0].x) / du,

@@ -218,7 +218,13 @@ SolidParts wholeQuad() {
 
 Polygon clipToRect(const Corners<4>& polygon, float u0, float v0, float u1, float v1) {
     Polygon p;
-    for (int i = 0; i < polygon.count; ++i) p.add(polygon.points[i]);
+    bool inside = true;
+    for (int i = 0; i < polygon.count; ++i) {
+        const Vec2 q = polygon.points[i];
+        p.add(q);
+        inside = inside && q.x >= u0 && q.x <= u1 && q.y >= v0 && q.y <= v1;
+    }
+    if (inside) return p;  // most quads show their whole picture
     p = clipHalfPlane(p, {-1, 0}, -u0);
     p = clipHalfPlane(p, {1, 0}, u1);
     p = clipHalfPlane(p, {0, -1}, -v0);
