@@ -39,22 +39,32 @@ Corners<4> rectangle(float x0, float y0, float x1, float y1) {
 // when the 3 x 3 texels around it are opaque (past the edges sampling repeats the edge texels);
 // points on its edges need fewer.
 std::vector<std::uint8_t> solidCells(const std::uint8_t* rgba, int width, int height) {
-    const auto w = std::size_t(width);
-    std::vector<std::uint8_t> across(w * std::size_t(height));
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = rgba + std::size_t(y) * w * 4;
-        auto opaque = [&](int x) { return row[std::clamp(x, 0, width - 1) * 4 + 3] == 255; };
-        for (int x = 0; x < width; ++x)
-            across[std::size_t(y) * w + std::size_t(x)] =
-                opaque(x - 1) && opaque(x) && opaque(x + 1);
-    }
-    std::vector<std::uint8_t> cells(across.size());
-    for (int y = 0; y < height; ++y) {
-        const std::size_t up = std::size_t(std::max(y - 1, 0)) * w;
-        const std::size_t down = std::size_t(std::min(y + 1, height - 1)) * w;
-        const std::size_t here = std::size_t(y) * w;
-        for (std::size_t x = 0; x < w; ++x)
-            cells[here + x] = across[up + x] & across[here + x] & across[down + x];
+    const auto w = std::size_t(width), h = std::size_t(height);
+    // Texels whose row neighbours are opaque too, for the rows above, at and below a cell's.
+    std::vector<std::uint8_t> rows(3 * w);
+    std::uint8_t *above = &rows[0], *at = &rows[w], *below = &rows[2 * w];
+    auto across = [&](std::size_t y, std::uint8_t* out) {
+        const std::uint8_t* alpha = rgba + y * w * 4 + 3;
+        std::uint8_t left = alpha[0] == 255, here = left;
+        for (std::size_t x = 0; x < w; ++x) {
+            const std::uint8_t right = alpha[std::min(x + 1, w - 1) * 4] == 255;
+            out[x] = left & here & right;
+            left = here;
+            here = right;
+        }
+    };
+    across(0, at);
+    std::copy(at, at + w, above);
+    std::vector<std::uint8_t> cells(w * h);
+    for (std::size_t y = 0; y < h; ++y) {
+        if (y + 1 < h)
+            across(y + 1, below);
+        else
+            std::copy(at, at + w, below);
+        std::uint8_t* cell = &cells[y * w];
+        for (std::size_t x = 0; x < w; ++x) cell[x] = above[x] & at[x] & below[x];
+        std::swap(above, at);
+        std::swap(at, below);
     }
     return cells;
 }
@@ -71,10 +81,8 @@ CellRect largestRect(const std::vector<std::uint8_t>& cells, int width, int heig
     long best = 0;
     CellRect r;
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const auto i = std::size_t(x);
-            run[i] = cells[std::size_t(y) * std::size_t(width) + i] ? run[i] + 1 : 0;
-        }
+        const std::uint8_t* row = &cells[std::size_t(y) * std::size_t(width)];
+        for (std::size_t x = 0; x < std::size_t(width); ++x) run[x] = (run[x] + 1) * row[x];
         stack.clear();
         for (int x = 0; x <= width; ++x) {
             const int h = x < width ? run[std::size_t(x)] : 0;
