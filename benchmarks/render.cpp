@@ -1,5 +1,6 @@
-// One scene-sized frame through the GL renderer, headless: a full-screen background and 299
+// One scene-sized frame through the GL renderer, headless: a full-screen background and more
 // sprites over nine more pictures, drawn in runs of the same picture as a scene's layers are.
+// The argument counts the quads, background included; 300 is a busy level screen.
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +17,6 @@ namespace {
 using namespace engine;
 
 constexpr Size kDesign{768, 1024};
-constexpr int kSprites = 299;
 constexpr int kPictures = 9;
 
 // A soft-edged disc in one colour, like most of the game's item pictures.
@@ -32,6 +32,19 @@ Image itemPicture(int size, std::uint8_t hue) {
             p[1] = std::uint8_t(255 - hue);
             p[2] = std::uint8_t(x);
             p[3] = std::uint8_t(a * 255);
+        }
+    }
+    return img;
+}
+
+// A full-screen overlay, opaque around a soft see-through window.
+Image overlayPicture() {
+    Image img{768, 1024, std::vector<std::uint8_t>(768u * 1024 * 4, 120)};
+    for (int y = 0; y < 1024; ++y) {
+        for (int x = 0; x < 768; ++x) {
+            const float d = std::hypot(float(x - 384) / 300, float(y - 512) / 400);
+            img.rgba[(std::size_t(y) * 768 + std::size_t(x)) * 4 + 3] =
+                std::uint8_t(std::fmin(1.f, std::fmax(0.f, (d - 0.8f) * 5)) * 255);
         }
     }
     return img;
@@ -89,11 +102,12 @@ void BM_SceneFrame(benchmark::State& state) {
         seed = seed * 1664525u + 1013904223u;
         return int((seed >> 8) % unsigned(n));
     };
-    for (int i = 0; i < kSprites; ++i) {
+    const int count = int(state.range(0)) - 1;
+    for (int i = 0; i < count; ++i) {
         const float size = float(64 + next(160));
         const Color tint{255, 255, 255, std::uint8_t(i % 7 == 0 ? 150 : 255)};
         sprites.push_back(
-            {pictures[1 + i * kPictures / kSprites].get(),
+            {pictures[std::size_t(1 + i * kPictures / count)].get(),
              quadAt(float(next(768)) - size / 2, float(next(1024)) - size / 2, size, size, tint)});
     }
 
@@ -106,6 +120,30 @@ void BM_SceneFrame(benchmark::State& state) {
     state.counters["draw_calls"] = r->drawCalls();
     state.counters["quads"] = double(sprites.size());
 }
-BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SceneFrame)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Uploading one picture: premultiplying, finding its solid parts and handing it to GL.
+// 0: an item picture (256 px); 1: a full-screen overlay with a see-through window.
+void BM_PictureUpload(benchmark::State& state) {
+    std::unique_ptr<HeadlessGl> gl = HeadlessGl::create(64, 64);
+    std::unique_ptr<GlRenderer> r = gl ? gl->createRenderer() : nullptr;
+    if (!r) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    const Image image = state.range(0) == 0 ? itemPicture(256, 40) : overlayPicture();
+    auto texture = make<Texture>("picture.png", "(in memory)", image.width, image.height);
+    for (auto _ : state) {
+        r->upload(texture.get(), image);
+        gl->finish();
+    }
+}
+BENCHMARK(BM_PictureUpload)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,6 +1,8 @@
 // A frame drawn over many times skips the pixels that later opaque quads cover. Skipping must
 // not change one pixel: the same drawing into a render target (which has no depth buffer, so
-// everything is drawn in full) is the reference.
+// everything is drawn in full) is the reference. The covering parts of round and cut-out
+// pictures lie against see-through texels, so some pictures are drawn many times enlarged: a
+// part reaching a smooth sample of a see-through texel would show over pixels.
 
 #include <cmath>
 #include <cstdint>
@@ -63,6 +65,20 @@ class HiddenSurfaceTest : public DrawTest {
             80, 40, [](int x, int) { return std::uint8_t(x == 30 ? 0 : 255); }, 140)));
         pictures_.push_back(picture(makeImage(
             8, 8, [](int, int) { return 255; }, 250)));
+        // Small and hard-edged, drawn up to thirty times its size.
+        pictures_.push_back(picture(makeImage(
+            14, 14,
+            [](int x, int y) {
+                return std::uint8_t(std::hypot(x - 6.5f, y - 6.5f) < 6.5f ? 255 : 0);
+            },
+            60)));
+        // Opaque below a staircase, one soft step, see-through above.
+        pictures_.push_back(picture(makeImage(
+            20, 16,
+            [](int x, int y) {
+                return std::uint8_t(y > x / 2 + 3 ? 255 : y == x / 2 + 3 ? 128 : 0);
+            },
+            170)));
     }
 
     std::vector<Draw> scene() {
@@ -75,9 +91,10 @@ class HiddenSurfaceTest : public DrawTest {
         draws.push_back({0, quadOver(Rect(0, 0, 768, 1024)), {}, {}, false});
         for (int i = 0; i < 160; ++i) {
             Draw d;
-            d.picture = next(6) - 1;  // some untextured
+            d.picture = next(8) - 1;  // some untextured
             if (d.picture == 0) d.picture = 1;
-            const float w = float(40 + next(220)), h = float(40 + next(220));
+            const float grow = d.picture >= 5 && i % 2 == 0 ? 2.f : 1.f;
+            const float w = float(40 + next(220)) * grow, h = float(40 + next(220)) * grow;
             const float cx = float(next(768)), cy = float(next(1024));
             const float a = float(next(360)) * 3.14159265f / 180;
             const Vec2 ax{std::cos(a) * w / 2, std::sin(a) * w / 2};

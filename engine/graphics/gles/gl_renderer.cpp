@@ -13,19 +13,26 @@
 #include "engine/texture.h"
 #include "gles/readback.h"
 #include "gles/shader.h"
+#include "gles/solid_parts.h"
 
 namespace engine {
 namespace {
 
 // Quads per draw call at most; keeps every index within 16 bits.
 constexpr int kMaxQuads = 4096;
+constexpr std::size_t kMaxCallVertices = 65536;
 // Quads held back before drawing at most; each gets its own depth, kept apart even in a
 // 16-bit depth buffer.
 constexpr int kMaxHeldQuads = 16384;
 // Hidden-surface removal pays when the quads held cover the destination this many times over.
 constexpr float kOverdrawToHide = 1.5f;
-// Solid parts smaller than this (square design units) are not worth a depth quad.
+// Solid parts smaller than this (square design units) are not worth a depth polygon. Each
+// polygon costs the software rasteriser set-up time on one thread, while the pixels it saves
+// are shared out over all of them, so the caps beside a picture's solid rectangle must be big.
 constexpr float kMinSolidArea = 256;
+constexpr float kMinCapArea = 4096;
+// How far inside a quad's edges its depth polygons stay (design units).
+constexpr float kEdgeSliver = 1.f / 32;
 
 struct Vertex {
     float x, y, z, u, v;
@@ -33,14 +40,8 @@ struct Vertex {
 };
 static_assert(sizeof(Vertex) == 24);
 
-// Texture coordinates of a picture's largest fully opaque rectangle, drawn from its
-// inner part only, so smooth sampling never reaches a see-through texel.
-struct SolidPart {
-    bool any = false;
-    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
-};
 // Untextured quads and fully opaque pictures.
-constexpr SolidPart kWholeQuad{true, 0, 0, 1, 1};
+const gles::SolidParts kWholeQuad = gles::wholeQuad();
 
 struct GpuTexture {
     GLuint texture = 0;
@@ -49,7 +50,7 @@ struct GpuTexture {
     int height = 0;
     bool target = false;
     bool opaque = false;  // every pixel has full alpha
-    SolidPart solid;
+    gles::SolidParts solid;
     bool broken = false;  // the picture could not be decoded: its quads draw nothing
     WeakPtr<Texture> owner;
 };
@@ -77,6 +78,12 @@ struct Batch {
     std::size_t quads = 0;
 };
 
+// A depth-only polygon over a held quad's solid part, `count` vertices from `first`.
+struct SolidRun {
+    std::size_t first = 0;
+    std::size_t count = 0;
+};
+
 // Where drawing goes: the frame's framebuffer or a render target, with its own clips.
 struct Destination {
     Texture* target = nullptr;
@@ -87,6 +94,13 @@ struct Destination {
     std::vector<Rect> clips;
     bool depth = false;  // has a depth buffer
 };
+
+// Exact fit: the design area fills the destination, stretched in x and y on its own.
+void setDesignToClip(GLint transform, const Destination& d) {
+    const float w = d.design.width > 0 ? d.design.width : 1.f;
+    const float h = d.design.height > 0 ? d.design.height : 1.f;
+    glUniform4f(transform, 2.f / w, 2.f / h, -1.f, -1.f);
+}
 
 std::uint8_t scale255(unsigned c, unsigned a) {
     return std::uint8_t((c * a + 127) / 255);
@@ -117,50 +131,6 @@ bool transparentIsNoOp(BlendFunc blend) {
 bool opaqueSourceReplaces(BlendFunc blend) {
     return blend.dst == blend::kOneMinusSrcAlpha &&
            (blend.src == blend::kOne || blend.src == blend::kSrcAlpha);
-}
-
-// Texel index range [first, last] of a solid run to the texture coordinates whose smooth
-// samples stay inside it; half a texel more is given up inside against rounding.
-bool solidRange(int first, int last, int size, float* lo, float* hi) {
-    *lo = first == 0 ? 0.f : (float(first) + 1.f) / float(size);
-    *hi = last == size - 1 ? 1.f : float(last) / float(size);
-    return *lo < *hi;
-}
-
-// The largest rectangle of fully opaque texels (premultiplied RGBA, top row first).
-SolidPart largestSolidPart(const std::vector<std::uint8_t>& rgba, int width, int height) {
-    std::vector<int> run(std::size_t(width), 0);  // opaque texels up to this row, per column
-    std::vector<int> stack;
-    long best = 0;
-    int bx0 = 0, bx1 = -1, by0 = 0, by1 = -1;
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = &rgba[std::size_t(y) * std::size_t(width) * 4];
-        for (int x = 0; x < width; ++x)
-            run[std::size_t(x)] = row[x * 4 + 3] == 255 ? run[std::size_t(x)] + 1 : 0;
-        stack.clear();
-        for (int x = 0; x <= width; ++x) {
-            const int h = x < width ? run[std::size_t(x)] : 0;
-            while (!stack.empty() && run[std::size_t(stack.back())] >= h) {
-                const int top = run[std::size_t(stack.back())];
-                stack.pop_back();
-                const int left = stack.empty() ? 0 : stack.back() + 1;
-                const long area = long(top) * (x - left);
-                if (area > best) {
-                    best = area;
-                    bx0 = left;
-                    bx1 = x - 1;
-                    by0 = y - top + 1;
-                    by1 = y;
-                }
-            }
-            stack.push_back(x);
-        }
-    }
-    SolidPart part;
-    if (best > 0 && solidRange(bx0, bx1, width, &part.u0, &part.u1) &&
-        solidRange(by0, by1, height, &part.v0, &part.v1))
-        part.any = true;
-    return part;
 }
 
 class GlesRenderer final : public GlRenderer {
@@ -198,8 +168,8 @@ class GlesRenderer final : public GlRenderer {
     void clearTo(Color color);
     void flushBatch();
     void hideCoveredPixels();
-    void addQuad(const BatchKey& key, const Quad& quad, bool opaque, const SolidPart* solid);
-    void addSolid(const Quad& quad, const SolidPart& solid, float z);
+    void addQuad(const BatchKey& key, const Quad& quad, bool opaque, const gles::SolidParts* solid);
+    void addSolids(const Quad& quad, const gles::SolidParts& solid, float z);
     GpuTexture* resolve(Texture* texture);
     GpuTexture* resolveTarget(Texture* target);
     void deleteGpu(GpuTexture& g);
@@ -208,6 +178,7 @@ class GlesRenderer final : public GlRenderer {
     gles::QuadProgram program_;
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;
+    GLuint solidIndexBuffer_ = 0;
     GLuint white_ = 0;
 
     Destination frame_;
@@ -218,7 +189,10 @@ class GlesRenderer final : public GlRenderer {
     // cover can be found first and skipped.
     std::vector<Batch> batches_;
     std::vector<Vertex> vertices_;
-    std::vector<Vertex> solids_;  // depth-only quads over the held quads' opaque parts
+    std::vector<Vertex> solids_;  // depth-only polygons over the held quads' opaque parts
+    std::vector<SolidRun> solidRuns_;
+    std::vector<Vertex> nearestFirst_;  // the same, reordered for the depth pass
+    std::vector<GLushort> solidIndices_;
     std::size_t heldQuads_ = 0;
     float heldArea_ = 0;
     int drawCalls_ = 0;
@@ -236,6 +210,7 @@ GlesRenderer::GlesRenderer(gles::QuadProgram program) : program_(program) {
     solids_.reserve(std::size_t(kMaxQuads) * 4);
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
+    glGenBuffers(1, &solidIndexBuffer_);
     std::vector<GLushort> indices;
     indices.reserve(std::size_t(kMaxQuads) * 6);
     for (int q = 0; q < kMaxQuads; ++q) {
@@ -266,7 +241,9 @@ GlesRenderer::~GlesRenderer() {
     glDeleteTextures(1, &white_);
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
+    glDeleteBuffers(1, &solidIndexBuffer_);
     glDeleteProgram(program_.program);
+    glDeleteProgram(program_.depthProgram);
 }
 
 void GlesRenderer::setFramebuffer(unsigned framebuffer, int width, int height) {
@@ -301,7 +278,8 @@ bool GlesRenderer::upload(Texture* texture, const Image& image) {
     const std::size_t bytes = std::size_t(image.width) * std::size_t(image.height) * 4;
     g.opaque = true;
     for (std::size_t i = 3; i < bytes && g.opaque; i += 4) g.opaque = image.rgba[i] == 255;
-    g.solid = g.opaque ? kWholeQuad : largestSolidPart(image.rgba, image.width, image.height);
+    g.solid =
+        g.opaque ? kWholeQuad : gles::solidParts(image.rgba.data(), image.width, image.height);
     glBindTexture(GL_TEXTURE_2D, g.texture);
     boundTexture_ = g.texture;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -367,7 +345,7 @@ void GlesRenderer::drawQuad(Texture* texture, const Quad& quad, BlendFunc blend,
     if (quad.color.a == 0 && transparentIsNoOp(blend)) return;
     BatchKey key{white_, blend, effectiveMask(blend, mask), currentScissor()};
     bool opaque = quad.color.a == 255;
-    const SolidPart* solid = &kWholeQuad;
+    const gles::SolidParts* solid = &kWholeQuad;
     if (texture) {
         // A target cannot be read while it is being drawn into.
         if (!targets_.empty() && targets_.back().target == texture) return;
@@ -381,7 +359,7 @@ void GlesRenderer::drawQuad(Texture* texture, const Quad& quad, BlendFunc blend,
 }
 
 void GlesRenderer::addQuad(const BatchKey& key, const Quad& quad, bool opaque,
-                           const SolidPart* solid) {
+                           const gles::SolidParts* solid) {
     if (heldQuads_ >= std::size_t(kMaxHeldQuads)) flushBatch();
     if (batches_.empty() || !(batches_.back().key == key) ||
         batches_.back().quads >= std::size_t(kMaxQuads))
@@ -402,14 +380,15 @@ void GlesRenderer::addQuad(const BatchKey& key, const Quad& quad, bool opaque,
     heldArea_ += std::fabs(e1.x * e2.y - e1.y * e2.x);
     // Only what is sure to cover every pixel it touches may hide others: full alpha, a blend
     // that replaces, all channels written and no clip (depth quads are not clipped). Render
-    // targets have no depth to hide with.
-    const bool depth = targets_.empty() ? frame_.depth : targets_.back().depth;
-    if (depth && solid && solid->any && c.a == 255 && opaqueSourceReplaces(key.blend) &&
+    // targets have no depth to hide with, and the first quad held has nothing under it to hide
+    // (often the whole-screen background).
+    const bool depth = (targets_.empty() ? frame_.depth : targets_.back().depth) && heldQuads_ > 1;
+    if (depth && solid && solid->count > 0 && c.a == 255 && opaqueSourceReplaces(key.blend) &&
         key.mask == ColorMask{} && !key.scissor.on)
-        addSolid(quad, *solid, z);
+        addSolids(quad, *solid, z);
 }
 
-void GlesRenderer::addSolid(const Quad& quad, const SolidPart& solid, float z) {
+void GlesRenderer::addSolids(const Quad& quad, const gles::SolidParts& solid, float z) {
     const Vec2* p = quad.pos;
     const Vec2* uv = quad.uv;
     // The picture must lie on the quad as a rectangle on a parallelogram, so a point's
@@ -421,18 +400,28 @@ void GlesRenderer::addSolid(const Quad& quad, const SolidPart& solid, float z) {
     if (std::fabs(far.x) > 0.01f || std::fabs(far.y) > 0.01f) return;
     const float du = uv[1].x - uv[0].x, dv = uv[2].y - uv[0].y;
     if (du == 0 || dv == 0) return;
-    const float u0 = std::max(std::min(uv[0].x, uv[1].x), solid.u0);
-    const float u1 = std::min(std::max(uv[0].x, uv[1].x), solid.u1);
-    const float v0 = std::max(std::min(uv[0].y, uv[2].y), solid.v0);
-    const float v1 = std::min(std::max(uv[0].y, uv[2].y), solid.v1);
+    // Design units per unit of texture coordinates squared.
+    const float scale = std::fabs((e1.x * e2.y - e1.y * e2.x) / (du * dv));
+    // Only the part of the picture the quad shows, kept a sliver inside its edges so that
+    // rounding never lets a depth polygon reach a pixel the quad itself leaves out.
+    const float inU = std::fabs(du) * kEdgeSliver / std::hypot(e1.x, e1.y);
+    const float inV = std::fabs(dv) * kEdgeSliver / std::hypot(e2.x, e2.y);
+    const float u0 = std::min(uv[0].x, uv[1].x) + inU, u1 = std::max(uv[0].x, uv[1].x) - inU;
+    const float v0 = std::min(uv[0].y, uv[2].y) + inV, v1 = std::max(uv[0].y, uv[2].y) - inV;
     if (u1 <= u0 || v1 <= v0) return;
-    const float s0 = (u0 - uv[0].x) / du, s1 = (u1 - uv[0].x) / du;
-    const float t0 = (v0 - uv[0].y) / dv, t1 = (v1 - uv[0].y) / dv;
-    const float area = std::fabs((s1 - s0) * (t1 - t0) * (e1.x * e2.y - e1.y * e2.x));
-    if (area < kMinSolidArea) return;
-    for (const auto& [s, t] : {std::pair{s0, t0}, {s1, t0}, {s0, t1}, {s1, t1}}) {
-        const Vec2 at = p[0] + e1 * s + e2 * t;
-        solids_.push_back({at.x, at.y, z, 0, 0, 255, 255, 255, 255});
+    for (int k = 0; k < solid.count; ++k) {
+        // The first part is the solid rectangle, the rest its caps.
+        const float least = k == 0 ? kMinSolidArea : kMinCapArea;
+        if (solid.part[k].area() * scale < least) continue;
+        const gles::Polygon part = gles::clipToRect(solid.part[k], u0, v0, u1, v1);
+        if (part.count < 3 || part.area() * scale < least) continue;
+        solidRuns_.push_back({solids_.size(), std::size_t(part.count)});
+        for (int i = 0; i < part.count; ++i) {
+            const float s = (part.points[i].x - uv[0].x) / du,
+                        t = (part.points[i].y - uv[0].y) / dv;
+            const Vec2 at = p[0] + e1 * s + e2 * t;
+            solids_.push_back({at.x, at.y, z, 0, 0, 255, 255, 255, 255});
+        }
     }
 }
 
@@ -534,10 +523,7 @@ void GlesRenderer::applyDestination() {
     const Destination& d = targets_.empty() ? frame_ : targets_.back();
     glBindFramebuffer(GL_FRAMEBUFFER, d.framebuffer);
     glViewport(0, 0, d.width, d.height);
-    // Exact fit: the design area fills the destination, stretched in x and y on its own.
-    const float w = d.design.width > 0 ? d.design.width : 1.f;
-    const float h = d.design.height > 0 ? d.design.height : 1.f;
-    glUniform4f(program_.transform, 2.f / w, 2.f / h, -1.f, -1.f);
+    setDesignToClip(program_.transform, d);
 }
 
 Scissor GlesRenderer::currentScissor() const {
@@ -600,6 +586,7 @@ void GlesRenderer::clearTo(Color color) {
 void GlesRenderer::flushBatch() {
     if (batches_.empty()) {
         solids_.clear();
+        solidRuns_.clear();
         return;
     }
     const Destination& d = targets_.empty() ? frame_ : targets_.back();
@@ -634,6 +621,7 @@ void GlesRenderer::flushBatch() {
     batches_.clear();
     vertices_.clear();
     solids_.clear();
+    solidRuns_.clear();
     heldQuads_ = 0;
     heldArea_ = 0;
 }
@@ -641,11 +629,25 @@ void GlesRenderer::flushBatch() {
 // Marks in the depth buffer, nearest first, the pixels each held quad's opaque part will
 // cover; the held quads are then drawn with a depth test that skips what a later one hides.
 void GlesRenderer::hideCoveredPixels() {
-    const std::size_t count = solids_.size() / 4;
-    for (std::size_t i = 0; i < count / 2; ++i)
-        std::swap_ranges(solids_.begin() + std::ptrdiff_t(i * 4),
-                         solids_.begin() + std::ptrdiff_t(i * 4 + 4),
-                         solids_.begin() + std::ptrdiff_t((count - 1 - i) * 4));
+    // Each polygon as a fan; each draw call's indices count from its own first vertex.
+    struct Call {
+        std::size_t firstIndex, firstVertex;
+    };
+    std::vector<Call> calls{{0, 0}};
+    nearestFirst_.clear();
+    solidIndices_.clear();
+    for (auto run = solidRuns_.rbegin(); run != solidRuns_.rend(); ++run) {
+        if (nearestFirst_.size() + run->count - calls.back().firstVertex > kMaxCallVertices)
+            calls.push_back({solidIndices_.size(), nearestFirst_.size()});
+        const auto base = GLushort(nearestFirst_.size() - calls.back().firstVertex);
+        for (std::size_t i = 1; i + 1 < run->count; ++i)
+            solidIndices_.insert(solidIndices_.end(),
+                                 {base, GLushort(base + i), GLushort(base + i + 1)});
+        nearestFirst_.insert(nearestFirst_.end(), solids_.begin() + std::ptrdiff_t(run->first),
+                             solids_.begin() + std::ptrdiff_t(run->first + run->count));
+    }
+    calls.push_back({solidIndices_.size(), nearestFirst_.size()});
+
     setScissor({});
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -654,18 +656,23 @@ void GlesRenderer::hideCoveredPixels() {
     const ColorMask keep = boundMask_;
     setMask({false, false, false, false});
     setBlending(false);
-    if (boundTexture_ != white_) {
-        glBindTexture(GL_TEXTURE_2D, white_);
-        boundTexture_ = white_;
-    }
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(solids_.size() * sizeof(Vertex)), solids_.data(),
-                 GL_STREAM_DRAW);
-    for (std::size_t first = 0; first < count; first += std::size_t(kMaxQuads)) {
-        const std::size_t n = std::min(count - first, std::size_t(kMaxQuads));
-        pointAttributesAt(first * 4);
-        glDrawElements(GL_TRIANGLES, GLsizei(n * 6), GL_UNSIGNED_SHORT, nullptr);
+    // Only depth is written, so the pass needs no texture and no colour.
+    glUseProgram(program_.depthProgram);
+    setDesignToClip(program_.depthTransform, targets_.empty() ? frame_ : targets_.back());
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(nearestFirst_.size() * sizeof(Vertex)),
+                 nearestFirst_.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, solidIndexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(solidIndices_.size() * sizeof(GLushort)),
+                 solidIndices_.data(), GL_STREAM_DRAW);
+    for (std::size_t k = 0; k + 1 < calls.size(); ++k) {
+        pointAttributesAt(calls[k].firstVertex);
+        glDrawElements(GL_TRIANGLES, GLsizei(calls[k + 1].firstIndex - calls[k].firstIndex),
+                       GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(calls[k].firstIndex * sizeof(GLushort)));
         ++drawCalls_;
     }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glUseProgram(program_.program);
     setMask(keep);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);

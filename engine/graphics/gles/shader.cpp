@@ -27,6 +27,22 @@ void main() {
 }
 )";
 
+// The depth pass writes depth only: the same position, no texture to read.
+constexpr const char* kDepthVertex = R"(#version 100
+attribute vec3 aPosition;
+uniform vec4 uTransform;
+void main() {
+    gl_Position = vec4(aPosition.xy * uTransform.xy + uTransform.zw, aPosition.z, 1.0);
+}
+)";
+
+constexpr const char* kDepthFragment = R"(#version 100
+precision mediump float;
+void main() {
+    gl_FragColor = vec4(1.0);
+}
+)";
+
 std::string infoLog(GLuint object, bool isProgram) {
     GLint length = 0;
     if (isProgram)
@@ -61,15 +77,13 @@ GLuint compile(GLenum type, const char* source, std::string* error) {
     return shader;
 }
 
-}  // namespace
-
-bool buildQuadProgram(QuadProgram* out, std::string* error) {
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertex, error);
-    if (vs == 0) return false;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragment, error);
+GLuint link(const char* vertex, const char* fragment, std::string* error) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
+    if (vs == 0) return 0;
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, error);
     if (fs == 0) {
         glDeleteShader(vs);
-        return false;
+        return 0;
     }
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
@@ -86,11 +100,25 @@ bool buildQuadProgram(QuadProgram* out, std::string* error) {
     if (ok != GL_TRUE) {
         *error = infoLog(program, true);
         glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+}  // namespace
+
+bool buildQuadProgram(QuadProgram* out, std::string* error) {
+    const GLuint program = link(kVertex, kFragment, error);
+    const GLuint depth = program ? link(kDepthVertex, kDepthFragment, error) : 0;
+    if (!depth) {
+        if (program) glDeleteProgram(program);
         return false;
     }
     out->program = program;
     out->transform = glGetUniformLocation(program, "uTransform");
     out->sampler = glGetUniformLocation(program, "uTexture");
+    out->depthProgram = depth;
+    out->depthTransform = glGetUniformLocation(depth, "uTransform");
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The one program every quad is drawn with: position (with the depth that lets later opaque
 // quads hide earlier ones), texture coordinate and premultiplied colour per vertex, one texture.
+// Beside it, the depth pass's own program, which reads nothing but positions.
 
 #include <GLES2/gl2.h>
 
@@ -16,9 +17,12 @@ struct QuadProgram {
     GLuint program = 0;
     GLint transform = -1;  // vec4: scale x, scale y, offset x, offset y (design to clip space)
     GLint sampler = -1;
+    // The depth pass's: the same positions, nothing sampled.
+    GLuint depthProgram = 0;
+    GLint depthTransform = -1;
 };
 
-// False, with the reason in `error`, when it does not compile or link.
+// Both programs; false, with the reason in `error`, when they do not compile or link.
 bool buildQuadProgram(QuadProgram* out, std::string* error);
 
 }  // namespace engine::gles
