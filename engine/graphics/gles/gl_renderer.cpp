@@ -402,10 +402,13 @@ void GlesRenderer::addSolids(const Quad& quad, const gles::SolidParts& solid, fl
     if (du == 0 || dv == 0) return;
     // Design units per unit of texture coordinates squared.
     const float scale = std::fabs((e1.x * e2.y - e1.y * e2.x) / (du * dv));
+    // A quad scaled to nothing covers nothing.
+    const float side1 = std::hypot(e1.x, e1.y), side2 = std::hypot(e2.x, e2.y);
+    if (side1 == 0 || side2 == 0) return;
     // Only the part of the picture the quad shows, kept a sliver inside its edges so that
     // rounding never lets a depth polygon reach a pixel the quad itself leaves out.
-    const float inU = std::fabs(du) * kEdgeSliver / std::hypot(e1.x, e1.y);
-    const float inV = std::fabs(dv) * kEdgeSliver / std::hypot(e2.x, e2.y);
+    const float inU = std::fabs(du) * kEdgeSliver / side1;
+    const float inV = std::fabs(dv) * kEdgeSliver / side2;
     const float u0 = std::min(uv[0].x, uv[1].x) + inU, u1 = std::max(uv[0].x, uv[1].x) - inU;
     const float v0 = std::min(uv[0].y, uv[2].y) + inV, v1 = std::max(uv[0].y, uv[2].y) - inV;
     if (u1 <= u0 || v1 <= v0) return;
