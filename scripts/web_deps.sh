@@ -30,20 +30,24 @@ if [ -z "$(source_versions "${wanted[0]%%=*}")" ]; then
       echo "web deps: Debian's source index is missing (run as root to add $list)" >&2
       exit 1
     fi
-    cat >"$list" <<'EOF'
-# Source packages for Velorine's web build (scripts/web_deps.sh)
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb-src
-URIs: http://deb.debian.org/debian-security
-Suites: bookworm-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
+    # The same archives the machine installs from, as source entries.
+    {
+      echo "# Source packages for Velorine's web build (scripts/web_deps.sh)"
+      for f in /etc/apt/sources.list.d/*.sources; do
+        [ "$f" != "$list" ] && grep -q '^Types:.*\bdeb\b' "$f" || continue
+        grep -q 'debian-archive-keyring' "$f" || continue
+        sed -e 's/^Types:.*/Types: deb-src/' "$f"
+        echo
+      done
+    } >"$list.new"
+    # A machine with one-line lists only.
+    if ! grep -q '^Types:' "$list.new"; then
+      rm -f "$list.new"
+      list="${list%.sources}.list"
+      grep -hs '^deb ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list |
+        sed 's/^deb /deb-src /' >"$list.new"
+    fi
+    mv "$list.new" "$list"
   fi
   apt-get update -qq
 fi
