@@ -16,6 +16,12 @@ bool Rect::intersects(const Rect& o) const {
     return !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() || o.maxY() < minY());
 }
 
+Rect Rect::intersection(const Rect& o) const {
+    const float x0 = std::max(minX(), o.minX()), y0 = std::max(minY(), o.minY());
+    const float x1 = std::min(maxX(), o.maxX()), y1 = std::min(maxY(), o.maxY());
+    return x1 > x0 && y1 > y0 ? Rect(x0, y0, x1 - x0, y1 - y0) : Rect();
+}
+
 Affine Affine::rotation(float degrees) {
     // Clockwise on screen: y is up, so a positive angle turns x towards -y.
     const double r = -static_cast<double>(degrees) * std::numbers::pi / 180.0;

@@ -25,34 +25,18 @@ bool actionable(const Node& n) {
     return false;
 }
 
-Rect overlap(const Rect& a, const Rect& b) {
-    const float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
-    const float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
-    return x1 > x0 && y1 > y0 ? Rect(x0, y0, x1 - x0, y1 - y0) : Rect();
-}
-
 // `seen`: the part of the world the node's ancestors let through (the screen, or less inside
 // a scroll view).
 void collect(Node& n, const Rect& seen, std::vector<HintShape>& out) {
     if (n.hint() != Hint::None && actionable(n) && ancestorsShown(n)) {
         const Rect box = n.worldBoundingBox();
         const Vec2 mid{box.midX(), box.midY()};
-        const Rect shown = overlap(box, seen);
+        const Rect shown = box.intersection(seen);
         if (!box.empty() && !shown.empty() && seen.contains(mid)) out.push_back({n.hint(), shown});
     }
-    const Rect inner = n.clipsChildren() ? overlap(seen, n.worldBoundingBox()) : seen;
+    const Rect inner = n.clipsChildren() ? seen.intersection(n.worldBoundingBox()) : seen;
     if (inner.empty()) return;
     for (const auto& c : n.sortedChildren()) collect(*c, inner, out);
-}
-
-void fillRect(Renderer& r, Rect box, Color colour) {
-    Quad q;
-    q.pos[0] = {box.minX(), box.minY()};
-    q.pos[1] = {box.maxX(), box.minY()};
-    q.pos[2] = {box.minX(), box.maxY()};
-    q.pos[3] = {box.maxX(), box.maxY()};
-    q.color = colour;
-    r.drawQuad(nullptr, q, BlendFunc{}, ColorMask{});
 }
 
 // A frame `width` thick just inside the box (thinner on boxes too small for it).

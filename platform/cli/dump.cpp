@@ -22,10 +22,9 @@ void writeBox(JsonWriter& w, const engine::Rect& box) {
 
 // The part of `a` inside `b`; none when they do not overlap.
 std::optional<engine::Rect> overlap(const engine::Rect& a, const engine::Rect& b) {
-    const float x0 = std::max(a.minX(), b.minX()), x1 = std::min(a.maxX(), b.maxX());
-    const float y0 = std::max(a.minY(), b.minY()), y1 = std::min(a.maxY(), b.maxY());
-    if (x1 <= x0 || y1 <= y0) return std::nullopt;
-    return engine::Rect(x0, y0, x1 - x0, y1 - y0);
+    const engine::Rect both = a.intersection(b);
+    if (both.empty()) return std::nullopt;
+    return both;
 }
 
 // `view`: the world rectangle the enclosing scroll views show, when the node is inside one;

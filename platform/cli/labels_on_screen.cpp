@@ -12,12 +12,6 @@ namespace {
 using engine::Rect;
 using engine::Vec2;
 
-Rect overlap(const Rect& a, const Rect& b) {
-    const float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
-    const float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
-    return x1 > x0 && y1 > y0 ? Rect(x0, y0, x1 - x0, y1 - y0) : Rect();
-}
-
 // The band, in the picture's pixels from its top left, as the node draws it on the screen.
 Rect bandOnScreen(const engine::Node& n, const manifest::PixelBox& band, engine::Size picture) {
     const engine::Affine world = n.nodeToWorldTransform();
@@ -48,7 +42,7 @@ struct Walk {
     void visit(const engine::Node& n, float parentOpacity, const Rect& seen) {
         if (!n.isVisible()) return;
         const float opacity = parentOpacity * static_cast<float>(n.opacity()) / 255.0f;
-        const Rect inner = n.clipsChildren() ? overlap(seen, n.worldBoundingBox()) : seen;
+        const Rect inner = n.clipsChildren() ? seen.intersection(n.worldBoundingBox()) : seen;
         const auto& kids = const_cast<engine::Node&>(n).sortedChildren();
         std::size_t i = 0;
         for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) visit(*kids[i], opacity, inner);
@@ -60,7 +54,7 @@ struct Walk {
 
     void add(const engine::Node& n, const std::string& picture, float opacity, const Rect& seen) {
         const manifest::Entry* e = pack.find(picture);
-        const Rect drawn = overlap(n.worldBoundingBox(), seen);
+        const Rect drawn = n.worldBoundingBox().intersection(seen);
         if (!e || !e->picture() || drawn.empty()) return;
         const engine::Affine world = n.nodeToWorldTransform();
         LabelOnScreen l{&n, picture, {}, drawn, false};
@@ -73,7 +67,7 @@ struct Walk {
         if (!band.empty()) {
             const engine::Size size{static_cast<float>(e->picture()->width),
                                     static_cast<float>(e->picture()->height)};
-            l.box = overlap(bandOnScreen(n, band, size), seen);
+            l.box = bandOnScreen(n, band, size).intersection(seen);
         }
         out.push_back(l);
     }
@@ -99,7 +93,7 @@ std::vector<std::pair<LabelOnScreen, LabelOnScreen>> overlappingLabels(
     for (std::size_t i = 0; i < drawn.size(); ++i) {
         if (drawn[i].box.empty()) continue;
         for (std::size_t j = i + 1; j < drawn.size(); ++j) {
-            const Rect both = overlap(drawn[i].box, drawn[j].box);
+            const Rect both = drawn[i].box.intersection(drawn[j].box);
             if (both.empty()) continue;
             // Where a solid picture drawn after the first lies over the meeting, the first
             // label is hidden there, and only one can be read.

@@ -106,12 +106,6 @@ std::uint8_t scale255(unsigned c, unsigned a) {
     return std::uint8_t((c * a + 127) / 255);
 }
 
-Rect intersect(const Rect& a, const Rect& b) {
-    const float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
-    const float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
-    return Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
-}
-
 // Our targets hold premultiplied colour, so a write that scales only alpha would leave colour
 // behind where the cover is rubbed away. With a zero source factor the blend scales what is
 // there by one factor; applying it to colour as well keeps the straight colour unchanged, which
@@ -430,7 +424,7 @@ void GlesRenderer::addSolids(const Quad& quad, const gles::SolidParts& solid, fl
 
 void GlesRenderer::pushClip(const Rect& world) {
     auto& clips = targets_.empty() ? frame_.clips : targets_.back().clips;
-    clips.push_back(clips.empty() ? world : intersect(world, clips.back()));
+    clips.push_back(clips.empty() ? world : world.intersection(clips.back()));
 }
 
 void GlesRenderer::popClip() {

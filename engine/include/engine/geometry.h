@@ -38,6 +38,8 @@ struct Rect {
     bool empty() const { return !(size.width > 0) || !(size.height > 0); }
     bool contains(Vec2 p) const;
     bool intersects(const Rect& o) const;
+    // The part inside both; an empty Rect() when they do not overlap.
+    Rect intersection(const Rect& o) const;
     constexpr bool operator==(const Rect&) const = default;
 };
 

@@ -80,4 +80,7 @@ class NullRenderer : public Renderer {
     int drawCalls() const override { return 0; }
 };
 
+// A plain rectangle of one colour, in design units, drawn as an untextured quad.
+void fillRect(Renderer& r, const Rect& area, Color colour);
+
 }  // namespace engine

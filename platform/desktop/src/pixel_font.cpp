@@ -76,16 +76,6 @@ const Glyph* glyphOf(char ch) {
 
 }  // namespace
 
-void fillRect(engine::Renderer& r, engine::Rect a, engine::Color colour) {
-    engine::Quad q;
-    q.pos[0] = {a.minX(), a.minY()};
-    q.pos[1] = {a.maxX(), a.minY()};
-    q.pos[2] = {a.minX(), a.maxY()};
-    q.pos[3] = {a.maxX(), a.maxY()};
-    q.color = colour;
-    r.drawQuad(nullptr, q, engine::BlendFunc{}, engine::ColorMask{});
-}
-
 float textWidth(std::string_view text, float square) {
     if (text.empty()) return 0;
     return (float(text.size()) * (kColumns + 1) - 1) * square;

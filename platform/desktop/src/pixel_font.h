@@ -12,9 +12,6 @@
 
 namespace velorine::desktop {
 
-// A plain rectangle, in design units.
-void fillRect(engine::Renderer& r, engine::Rect area, engine::Color colour);
-
 // Squares of `square` design units, a one-square gap between letters.
 float textWidth(std::string_view text, float square);
 float textHeight(float square);

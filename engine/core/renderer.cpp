@@ -1,0 +1,15 @@
+#include "engine/renderer.h"
+
+namespace engine {
+
+void fillRect(Renderer& r, const Rect& area, Color colour) {
+    Quad q;
+    q.pos[0] = {area.minX(), area.minY()};
+    q.pos[1] = {area.maxX(), area.minY()};
+    q.pos[2] = {area.minX(), area.maxY()};
+    q.pos[3] = {area.maxX(), area.maxY()};
+    q.color = colour;
+    r.drawQuad(nullptr, q, BlendFunc{}, ColorMask{});
+}
+
+}  // namespace engine
