@@ -85,17 +85,4 @@ bool readPng(const std::string& path, Image* out, std::string* why) {
     return decodePng(bytes, out, why);
 }
 
-bool writePng(const std::string& path, const Image& image) {
-    if (image.empty() || image.rgba.size() < size_t(image.width) * image.height * 4) return false;
-    png_image img{};
-    img.version = PNG_IMAGE_VERSION;
-    img.width = static_cast<png_uint_32>(image.width);
-    img.height = static_cast<png_uint_32>(image.height);
-    img.format = PNG_FORMAT_RGBA;
-    // Screenshots are written many to a run and read by tools, not shipped: a fast zlib level
-    // and no row filters write one in a fraction of the default's time.
-    img.flags = PNG_IMAGE_FLAG_FAST;
-    return png_image_write_to_file(&img, path.c_str(), 0, image.rgba.data(), 0, nullptr) != 0;
-}
-
 }  // namespace engine

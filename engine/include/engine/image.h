@@ -28,7 +28,7 @@ bool readPng(const std::string& path, Image* out, std::string* why = nullptr);
 bool pngHeaderSize(const std::vector<std::uint8_t>& head, int* width, int* height,
                    std::string* why = nullptr);
 bool decodePng(const std::vector<std::uint8_t>& bytes, Image* out, std::string* why = nullptr);
-// Writes RGBA8; false when the file cannot be written.
+// Writes RGBA8, the same bytes on every machine; false when the file cannot be written.
 bool writePng(const std::string& path, const Image& image);
 
 }  // namespace engine
