@@ -8,7 +8,11 @@
 // Each call looks its class and method up afresh, clears whatever exception the lookup or the
 // call left, and releases the class reference: the game calls from its own thread, outside any
 // Java frame, where local references would otherwise pile up for the life of the process.
+//
+// The JVM's library is opened when a JVM is first asked for, not linked: headless runs and
+// tools never start one, and need not load it.
 
+#include <dlfcn.h>
 #include <jni.h>
 
 #include <cstdio>
@@ -23,14 +27,36 @@ namespace {
 
 constexpr jint kVersion = JNI_VERSION_1_8;
 
-JavaVM* runningJvm() {
+// The two entry points of the JVM's library. Opening it again is cheap, and it is never
+// closed: a JVM cannot be unloaded.
+struct JvmLibrary {
+    decltype(&JNI_GetCreatedJavaVMs) created = nullptr;
+    decltype(&JNI_CreateJavaVM) create = nullptr;
+};
+
+bool openJvmLibrary(JvmLibrary* lib) {
+    void* handle = dlopen(VELORINE_JVM_LIBRARY, RTLD_NOW | RTLD_GLOBAL);
+    if (!handle) {
+        std::fprintf(stderr, "jni: cannot load the JVM: %s\n", dlerror());
+        return false;
+    }
+    lib->created = reinterpret_cast<decltype(&JNI_GetCreatedJavaVMs)>(
+        dlsym(handle, "JNI_GetCreatedJavaVMs"));
+    lib->create = reinterpret_cast<decltype(&JNI_CreateJavaVM)>(dlsym(handle, "JNI_CreateJavaVM"));
+    if (lib->created && lib->create) return true;
+    std::fprintf(stderr, "jni: %s is not a JVM library\n", VELORINE_JVM_LIBRARY);
+    return false;
+}
+
+JavaVM* runningJvm(const JvmLibrary& lib) {
     JavaVM* vm = nullptr;
     jsize count = 0;
-    if (JNI_GetCreatedJavaVMs(&vm, 1, &count) != JNI_OK || count < 1) return nullptr;
+    if (lib.created(&vm, 1, &count) != JNI_OK || count < 1) return nullptr;
     return vm;
 }
 
-JavaVM* startJvm(const std::string& classPath, const std::vector<std::string>& extra) {
+JavaVM* startJvm(const JvmLibrary& lib, const std::string& classPath,
+                 const std::vector<std::string>& extra) {
     // -Xrs: the game, not the JVM, decides what Ctrl-C and SIGTERM do.
     std::vector<std::string> texts = {"-Djava.class.path=" + classPath, "-Xrs"};
     texts.insert(texts.end(), extra.begin(), extra.end());
@@ -43,7 +69,7 @@ JavaVM* startJvm(const std::string& classPath, const std::vector<std::string>& e
     args.ignoreUnrecognized = JNI_FALSE;
     JavaVM* vm = nullptr;
     JNIEnv* env = nullptr;
-    const jint r = JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args);
+    const jint r = lib.create(&vm, reinterpret_cast<void**>(&env), &args);
     if (r != JNI_OK) {
         std::fprintf(stderr, "jni: cannot start a JVM (error %d)\n", static_cast<int>(r));
         return nullptr;
@@ -128,8 +154,10 @@ std::unique_ptr<Jni> makeEmbeddedJvm(const std::string& classPath, Trace* trace)
 
 std::unique_ptr<Jni> makeEmbeddedJvm(const std::string& classPath,
                                      const std::vector<std::string>& jvmOptions, Trace* trace) {
-    JavaVM* vm = runningJvm();
-    if (!vm) vm = startJvm(classPath, jvmOptions);
+    JvmLibrary lib;
+    if (!openJvmLibrary(&lib)) return nullptr;
+    JavaVM* vm = runningJvm(lib);
+    if (!vm) vm = startJvm(lib, classPath, jvmOptions);
     if (!vm) return nullptr;
     return std::make_unique<EmbeddedJvm>(vm, trace);
 }
