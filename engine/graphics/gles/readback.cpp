@@ -1,6 +1,7 @@
 #include "gles/readback.h"
 
-#include <cstring>
+#include <algorithm>
+#include <cstddef>
 
 namespace engine::gles {
 
@@ -10,15 +11,15 @@ Image readFramebuffer(GLuint framebuffer, int width, int height) {
     image.width = width;
     image.height = height;
     const std::size_t row = std::size_t(width) * 4;
-    std::vector<std::uint8_t> bottomUp(row * std::size_t(height));
+    image.rgba.resize(row * std::size_t(height));
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    image.rgba.resize(bottomUp.size());
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(image.rgba.data() + std::size_t(y) * row,
-                    bottomUp.data() + std::size_t(height - 1 - y) * row, row);
-    }
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    // GL reads bottom row first: turned over in place, without a second frame's worth.
+    for (std::size_t top = 0, bottom = std::size_t(height) - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(image.rgba.begin() + std::ptrdiff_t(top * row),
+                         image.rgba.begin() + std::ptrdiff_t((top + 1) * row),
+                         image.rgba.begin() + std::ptrdiff_t(bottom * row));
     for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
         std::uint8_t* p = &image.rgba[i];
         const unsigned a = p[3];
