@@ -176,5 +176,32 @@ TEST_F(DrawTest, BrokenPictureDrawsNothing) {
     EXPECT_EQ(pixelAt(shot(), 300, 400), kBlack);
 }
 
+// A picture is decoded when a quad first shows it; a broken one says so on stderr then.
+TEST_F(DrawTest, QuadsOutOfSightLeaveTheirPictureUndecoded) {
+    struct Case {
+        const char* what;
+        Rect clip, quad;
+        bool decoded;
+    } cases[] = {
+        {"beyond the right edge", Rect(0, 0, 768, 1024), Rect(780, 100, 50, 50), false},
+        {"below the bottom edge", Rect(0, 0, 768, 1024), Rect(100, -80, 50, 50), false},
+        {"outside a panel's clip", Rect(0, 0, 300, 1024), Rect(400, 100, 50, 50), false},
+        {"across the right edge", Rect(0, 0, 768, 1024), Rect(740, 100, 50, 50), true},
+        {"across a clip's edge", Rect(0, 0, 300, 1024), Rect(280, 100, 50, 50), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto broken = make<Texture>("broken.png", "/nonexistent/broken.png", 4, 4);
+        ::testing::internal::CaptureStderr();
+        r->beginFrame(kDesign, kBlack);
+        r->pushClip(c.clip);
+        r->drawQuad(broken.get(), quadOver(c.quad), {}, {});
+        r->popClip();
+        r->endFrame();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.find("broken.png") != std::string::npos, c.decoded) << said;
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing

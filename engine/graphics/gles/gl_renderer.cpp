@@ -335,8 +335,26 @@ void GlesRenderer::endFrame() {
     }
 }
 
+// True when no pixel the quad could touch is shown: wholly off the destination or outside its
+// clip, with a unit to spare for rounding. Such a quad is left out before its picture is
+// decoded, so a panel's items scrolled out of view or pieces waiting off screen cost nothing.
+bool outOfSight(const Quad& quad, const Destination& d) {
+    constexpr float kSpare = 1;
+    float x0 = quad.pos[0].x, x1 = x0, y0 = quad.pos[0].y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, quad.pos[i].x), x1 = std::max(x1, quad.pos[i].x);
+        y0 = std::min(y0, quad.pos[i].y), y1 = std::max(y1, quad.pos[i].y);
+    }
+    const Rect shown =
+        d.clips.empty() ? Rect(0, 0, d.design.width, d.design.height) : d.clips.back();
+    const float sx0 = std::max(0.f, shown.minX()), sx1 = std::min(d.design.width, shown.maxX());
+    const float sy0 = std::max(0.f, shown.minY()), sy1 = std::min(d.design.height, shown.maxY());
+    return x1 < sx0 - kSpare || x0 > sx1 + kSpare || y1 < sy0 - kSpare || y0 > sy1 + kSpare;
+}
+
 void GlesRenderer::drawQuad(Texture* texture, const Quad& quad, BlendFunc blend, ColorMask mask) {
     if (quad.color.a == 0 && transparentIsNoOp(blend)) return;
+    if (outOfSight(quad, targets_.empty() ? frame_ : targets_.back())) return;
     BatchKey key{white_, blend, effectiveMask(blend, mask), currentScissor()};
     bool opaque = quad.color.a == 255;
     const gles::SolidParts* solid = &kWholeQuad;
