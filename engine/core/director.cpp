@@ -213,6 +213,11 @@ void Director::draw(Renderer& r) {
     }
     if (shown) {
         RefPtr<Node> hold(shown);
+        // New pictures are decoded side by side before the frame draws them.
+        if (r.beginLookAhead()) {
+            shown->visit(r, Affine::identity(), 1.0f);
+            r.endLookAhead();
+        }
         shown->visit(r, Affine::identity(), 1.0f);
     }
     if (overlay > 0)

@@ -54,6 +54,9 @@ bool readPngSize(const std::string& path, int* width, int* height, std::string* 
 }
 
 bool decodePng(const std::vector<std::uint8_t>& bytes, Image* out, std::string* why) {
+    // Room the caller made for the pixels is kept.
+    std::vector<std::uint8_t> room = std::move(out->rgba);
+    room.clear();
     *out = Image{};
     if (!hasPngSignature(bytes)) return fail(why, "not a PNG");
     png_image img{};
@@ -69,6 +72,7 @@ bool decodePng(const std::vector<std::uint8_t>& bytes, Image* out, std::string* 
     Image result;
     result.width = static_cast<int>(img.width);
     result.height = static_cast<int>(img.height);
+    result.rgba = std::move(room);
     result.rgba.resize(PNG_IMAGE_SIZE(img));
     if (!png_image_finish_read(&img, nullptr, result.rgba.data(), 0, nullptr)) {
         png_image_free(&img);

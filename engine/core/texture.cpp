@@ -1,13 +1,18 @@
 #include "engine/texture.h"
 
+#include "engine/asset_file.h"
 #include "engine/printable.h"
+#include "parallel.h"
 
 namespace engine {
 namespace {
-std::uint64_t nextTextureId() {
+std::uint64_t& lastTextureId() {
     // Ids only need to be unique for the renderers' GPU copies.
-    static std::uint64_t next = 0;
-    return ++next;
+    static std::uint64_t last = 0;
+    return last;
+}
+std::uint64_t nextTextureId() {
+    return ++lastTextureId();
 }
 }  // namespace
 
@@ -25,6 +30,10 @@ Texture::Texture(std::string name, int width, int height)
 
 Texture::~Texture() = default;
 
+std::uint64_t Texture::newestId() {
+    return lastTextureId();
+}
+
 const Image& Texture::pixels() {
     if (!decoded_) {
         decoded_ = true;
@@ -38,6 +47,52 @@ void Texture::releasePixels() {
     if (isRenderTarget()) return;
     decoded_ = false;
     pixels_ = Image{};
+}
+
+void decodeSideBySide(const std::vector<RefPtr<Texture>>& pictures,
+                      const std::function<void(Texture*)>& use) {
+    // Pixels decoded at a time: the decoding's own cost in memory, on top of what is drawn.
+    constexpr std::size_t kAtOnce = 8 << 20;
+    struct Job {
+        Texture* texture = nullptr;
+        bool ahead = false;  // not decoded yet
+        bool ok = false;
+        std::vector<std::uint8_t> file;
+        std::string why;
+    };
+    std::size_t next = 0;
+    while (next < pictures.size()) {
+        // The files are read and the pixels given room here: memory a helper thread
+        // allocates would stay with it.
+        std::vector<Job> jobs;
+        std::size_t bytes = 0;
+        for (; next < pictures.size(); ++next) {
+            Texture* t = pictures[next].get();
+            Job job;
+            job.texture = t;
+            job.ahead = !t->decoded_;
+            if (job.ahead) {
+                const std::size_t size = std::size_t(t->width_) * std::size_t(t->height_) * 4;
+                if (bytes > 0 && bytes + size > kAtOnce) break;
+                bytes += size;
+                job.ok = readAssetFile(t->path_, AssetKind::Picture, &job.file, &job.why);
+                if (job.ok) t->pixels_.rgba.reserve(size);
+            }
+            jobs.push_back(std::move(job));
+        }
+        parallelFor(jobs.size(), [&jobs](std::size_t i, std::size_t) {
+            Job& job = jobs[i];
+            if (job.ahead && job.ok) job.ok = decodePng(job.file, &job.texture->pixels_, &job.why);
+        });
+        for (Job& job : jobs) {
+            if (job.ahead) {
+                // As pixels() would have: one warning, then the empty picture.
+                job.texture->decoded_ = true;
+                if (!job.ok) warnAsset("picture", job.texture->name_, job.why);
+            }
+            use(job.texture);
+        }
+    }
 }
 
 TextureCache::TextureCache(std::string assetDir) : dir_(std::move(assetDir)) {}

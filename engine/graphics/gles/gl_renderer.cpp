@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/texture.h"
@@ -135,6 +136,8 @@ class GlesRenderer final : public GlRenderer {
     // Implements GlRenderer.
     void setFramebuffer(unsigned framebuffer, int width, int height) override;
     bool upload(Texture* texture, const Image& image) override;
+    bool beginLookAhead() override;
+    void endLookAhead() override;
     Image readTarget(Texture* target) override;
 
     // Implements Renderer.
@@ -178,6 +181,12 @@ class GlesRenderer final : public GlRenderer {
     Destination frame_;
     std::vector<Destination> targets_;  // open render targets, innermost last
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
+
+    // A look-ahead pass: the pictures it met that have no GPU copy yet, each once, in order.
+    bool lookingAhead_ = false;
+    std::uint64_t lookedAheadTo_ = 0;  // the newest texture id when the last one began
+    std::vector<RefPtr<Texture>> ahead_;
+    std::unordered_set<std::uint64_t> noted_;
 
     // Drawing held back until something needs it done, so the pixels later opaque quads will
     // cover can be found first and skipped.
@@ -355,6 +364,12 @@ bool outOfSight(const Quad& quad, const Destination& d) {
 void GlesRenderer::drawQuad(Texture* texture, const Quad& quad, BlendFunc blend, ColorMask mask) {
     if (quad.color.a == 0 && transparentIsNoOp(blend)) return;
     if (outOfSight(quad, targets_.empty() ? frame_ : targets_.back())) return;
+    if (lookingAhead_) {
+        if (texture && !texture->isRenderTarget() && !textures_.count(texture->id()) &&
+            noted_.insert(texture->id()).second)
+            ahead_.emplace_back(texture);
+        return;
+    }
     BatchKey key{white_, blend, effectiveMask(blend, mask), currentScissor()};
     bool opaque = quad.color.a == 255;
     const gles::SolidParts* solid = &kWholeQuad;
@@ -450,8 +465,23 @@ void GlesRenderer::popClip() {
     if (!clips.empty()) clips.pop_back();
 }
 
+// Only a frame that may show a texture made since the last look-ahead is looked over.
+bool GlesRenderer::beginLookAhead() {
+    if (Texture::newestId() == lookedAheadTo_) return false;
+    lookedAheadTo_ = Texture::newestId();
+    lookingAhead_ = true;
+    return true;
+}
+
+void GlesRenderer::endLookAhead() {
+    lookingAhead_ = false;
+    decodeSideBySide(ahead_, [this](Texture* t) { resolve(t); });
+    ahead_.clear();
+    noted_.clear();
+}
+
 void GlesRenderer::drawOverlay(Color color) {
-    if (color.a == 0) return;
+    if (lookingAhead_ || color.a == 0) return;
     const Destination& d = targets_.empty() ? frame_ : targets_.back();
     Quad q;
     q.pos[0] = {0, 0};

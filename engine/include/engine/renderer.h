@@ -61,6 +61,12 @@ class Renderer {
 
     // Draw calls issued since beginFrame (for benchmarks).
     virtual int drawCalls() const = 0;
+
+    // A frame about to show new pictures can have them decoded side by side first: when
+    // beginLookAhead says yes, the caller visits the scene once more before drawing it, with
+    // drawQuad only noting the pictures, then calls endLookAhead.
+    virtual bool beginLookAhead() { return false; }
+    virtual void endLookAhead() {}
 };
 
 // Draws nothing; used when no GL context exists.

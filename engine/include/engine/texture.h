@@ -3,9 +3,11 @@
 // decoded the first time a renderer needs them.
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/image.h"
 #include "engine/ref.h"
@@ -24,8 +26,10 @@ class Texture : public Ref {
     int width() const { return width_; }
     int height() const { return height_; }
     bool isRenderTarget() const { return path_.empty(); }
-    // Unique for the run; renderers key their GPU copies by it.
+    // Unique for the run, and rising; renderers key their GPU copies by it.
     std::uint64_t id() const { return id_; }
+    // The id the newest texture got: renderers tell from it that none came since they looked.
+    static std::uint64_t newestId();
     // Decoded pixels (decoded once); empty for render targets or broken files.
     const Image& pixels();
     // Frees the decoded pixels once a renderer keeps its own copy; asked for again, they are
@@ -33,6 +37,8 @@ class Texture : public Ref {
     void releasePixels();
 
   private:
+    friend void decodeSideBySide(const std::vector<RefPtr<Texture>>&,
+                                 const std::function<void(Texture*)>&);
     std::string name_;
     std::string path_;
     int width_;
@@ -41,6 +47,12 @@ class Texture : public Ref {
     bool decoded_ = false;
     Image pixels_;
 };
+
+// Decodes the pictures (each given once) not decoded yet side by side, a few megabytes of
+// pixels at a time, and hands each to `use` on the calling thread, in the order given, with its
+// pixels ready: what a frame about to show many new pictures does before drawing them.
+void decodeSideBySide(const std::vector<RefPtr<Texture>>& pictures,
+                      const std::function<void(Texture*)>& use);
 
 class TextureCache {
   public:
