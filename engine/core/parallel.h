@@ -1,8 +1,9 @@
 #pragma once
-// Runs independent pieces of one job on a few cores, for work whose result must not depend on
-// how many there are. fn(piece, worker) is told which worker runs it, below workerCount(), so
-// each worker's room can be made beforehand on the calling thread (memory a helper thread
-// allocates stays with it after it ends). A browser build without threads runs them in turn.
+// Runs independent pieces of one job on up to `most` cores, for work whose result must not
+// depend on how many there are. fn(piece, worker) is told which worker runs it, below
+// workerCount(), so each worker's room can be made beforehand on the calling thread (memory a
+// helper thread allocates stays with it after it ends). Pieces start in the order given, so
+// the longest should come first. A browser build without threads runs them in turn.
 
 #include <algorithm>
 #include <atomic>
@@ -14,27 +15,25 @@ namespace engine {
 
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 
-inline std::size_t workerCount(std::size_t) {
+inline std::size_t workerCount(std::size_t, std::size_t) {
     return 1;
 }
 
 template <class Fn>
-void parallelFor(std::size_t count, Fn&& fn) {
+void parallelFor(std::size_t count, std::size_t, Fn&& fn) {
     for (std::size_t i = 0; i < count; ++i) fn(i, std::size_t(0));
 }
 
 #else
 
-// Four keep a screenshot's rooms small; more gain little.
-inline std::size_t workerCount(std::size_t pieces) {
-    constexpr unsigned kMaxWorkers = 4;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return std::max<std::size_t>(1, std::min<std::size_t>({pieces, cores, kMaxWorkers}));
+inline std::size_t workerCount(std::size_t pieces, std::size_t most) {
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::max<std::size_t>(1, std::min({pieces, cores, most}));
 }
 
 template <class Fn>
-void parallelFor(std::size_t count, Fn&& fn) {
-    const std::size_t workers = workerCount(count);
+void parallelFor(std::size_t count, std::size_t most, Fn&& fn) {
+    const std::size_t workers = workerCount(count, most);
     std::atomic<std::size_t> next{0};
     auto work = [&](std::size_t worker) {
         for (std::size_t i; (i = next.fetch_add(1)) < count;) fn(i, worker);

@@ -20,6 +20,7 @@ namespace {
 
 constexpr std::size_t kBandBytes = 128 * 1024;  // filtered bytes a band aims at
 constexpr std::size_t kWindow = 32 * 1024;      // what deflate can look back over
+constexpr std::size_t kWorkers = 4;             // each with a room of about half a megabyte
 
 // A worker's room, made on the calling thread (memory a helper thread allocates would stay
 // with it): the band's filtered rows with the window before them, and deflate's own state.
@@ -161,11 +162,11 @@ bool writePng(const std::string& path, const Image& image) {
     }
     const std::size_t lookBackRows = (kWindow + filtered - 1) / filtered;
     std::vector<Room> rooms;
-    const std::size_t workers = workerCount(bands.size());
+    const std::size_t workers = workerCount(bands.size(), kWorkers);
     rooms.reserve(workers);
     for (std::size_t w = 0; w < workers; ++w)
         rooms.emplace_back((bandRows + lookBackRows) * filtered);
-    parallelFor(bands.size(), [&](std::size_t i, std::size_t worker) {
+    parallelFor(bands.size(), kWorkers, [&](std::size_t i, std::size_t worker) {
         compressBand(image, bands[i], i + 1 == bands.size(), rooms[worker]);
     });
 

@@ -1,5 +1,7 @@
 #include "engine/texture.h"
 
+#include <algorithm>
+
 #include "engine/asset_file.h"
 #include "engine/printable.h"
 #include "parallel.h"
@@ -52,7 +54,8 @@ void Texture::releasePixels() {
 void decodeSideBySide(const std::vector<RefPtr<Texture>>& pictures,
                       const std::function<void(Texture*)>& use) {
     // Pixels decoded at a time: the decoding's own cost in memory, on top of what is drawn.
-    constexpr std::size_t kAtOnce = 8 << 20;
+    constexpr std::size_t kAtOnce = 16 << 20;
+    constexpr std::size_t kWorkers = 8;
     struct Job {
         Texture* texture = nullptr;
         bool ahead = false;  // not decoded yet
@@ -80,8 +83,15 @@ void decodeSideBySide(const std::vector<RefPtr<Texture>>& pictures,
             }
             jobs.push_back(std::move(job));
         }
-        parallelFor(jobs.size(), [&jobs](std::size_t i, std::size_t) {
-            Job& job = jobs[i];
+        // The biggest first, so the last to finish is a small one.
+        std::vector<std::size_t> order(jobs.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&jobs](std::size_t a, std::size_t b) {
+            return jobs[a].texture->pixels_.rgba.capacity() >
+                   jobs[b].texture->pixels_.rgba.capacity();
+        });
+        parallelFor(order.size(), kWorkers, [&jobs, &order](std::size_t i, std::size_t) {
+            Job& job = jobs[order[i]];
             if (job.ahead && job.ok) job.ok = decodePng(job.file, &job.texture->pixels_, &job.why);
         });
         for (Job& job : jobs) {
