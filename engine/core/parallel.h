@@ -19,6 +19,14 @@ inline std::size_t workerCount(std::size_t, std::size_t) {
     return 1;
 }
 
+// Threads beside the caller, each running fn until it returns; joined when this goes. None
+// in a build without threads.
+class Helpers {
+  public:
+    template <class Fn>
+    Helpers(std::size_t, Fn&&) {}
+};
+
 template <class Fn>
 void parallelFor(std::size_t count, std::size_t, Fn&& fn) {
     for (std::size_t i = 0; i < count; ++i) fn(i, std::size_t(0));
@@ -30,6 +38,23 @@ inline std::size_t workerCount(std::size_t pieces, std::size_t most) {
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     return std::max<std::size_t>(1, std::min({pieces, cores, most}));
 }
+
+class Helpers {
+  public:
+    template <class Fn>
+    Helpers(std::size_t count, Fn&& fn) {
+        threads_.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) threads_.emplace_back(fn);
+    }
+    ~Helpers() {
+        for (std::thread& t : threads_) t.join();
+    }
+    Helpers(const Helpers&) = delete;
+    Helpers& operator=(const Helpers&) = delete;
+
+  private:
+    std::vector<std::thread> threads_;
+};
 
 template <class Fn>
 void parallelFor(std::size_t count, std::size_t most, Fn&& fn) {

@@ -1,6 +1,7 @@
 #include "engine/texture.h"
 
-#include <algorithm>
+#include <condition_variable>
+#include <mutex>
 
 #include "engine/asset_file.h"
 #include "engine/printable.h"
@@ -53,54 +54,87 @@ void Texture::releasePixels() {
 
 void decodeSideBySide(const std::vector<RefPtr<Texture>>& pictures,
                       const std::function<void(Texture*)>& use) {
-    // Pixels decoded at a time: the decoding's own cost in memory, on top of what is drawn.
-    constexpr std::size_t kAtOnce = 16 << 20;
+    // Pixels decoded and not yet used, at most: the decoding's own cost in memory.
+    constexpr std::size_t kInFlight = 16 << 20;
     constexpr std::size_t kWorkers = 8;
     struct Job {
         Texture* texture = nullptr;
-        bool ahead = false;  // not decoded yet
+        bool ahead = false;  // not decoded before
         bool ok = false;
+        std::size_t bytes = 0;
         std::vector<std::uint8_t> file;
         std::string why;
+        bool taken = false;  // its room counts against kInFlight
+        bool decoded = false;
     };
-    std::size_t next = 0;
-    while (next < pictures.size()) {
-        // The files are read and the pixels given room here: memory a helper thread
-        // allocates would stay with it.
-        std::vector<Job> jobs;
-        std::size_t bytes = 0;
-        for (; next < pictures.size(); ++next) {
-            Texture* t = pictures[next].get();
-            Job job;
-            job.texture = t;
-            job.ahead = !t->decoded_;
-            if (job.ahead) {
-                const std::size_t size = std::size_t(t->width_) * std::size_t(t->height_) * 4;
-                if (bytes > 0 && bytes + size > kAtOnce) break;
-                bytes += size;
-                job.ok = readAssetFile(t->path_, AssetKind::Picture, &job.file, &job.why);
-                if (job.ok) t->pixels_.rgba.reserve(size);
-            }
-            jobs.push_back(std::move(job));
+    // The files are read and the pixels given room here: memory a helper thread allocates
+    // would stay with it.
+    std::vector<Job> jobs(pictures.size());
+    std::size_t toDecode = 0;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        Job& job = jobs[i];
+        Texture* t = job.texture = pictures[i].get();
+        job.ahead = !t->decoded_;
+        if (job.ahead) {
+            job.ok = readAssetFile(t->path_, AssetKind::Picture, &job.file, &job.why);
+            job.bytes = std::size_t(t->width_) * std::size_t(t->height_) * 4;
+            if (job.ok) t->pixels_.rgba.reserve(job.bytes), ++toDecode;
         }
-        // The biggest first, so the last to finish is a small one.
-        std::vector<std::size_t> order(jobs.size());
-        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&jobs](std::size_t a, std::size_t b) {
-            return jobs[a].texture->pixels_.rgba.capacity() >
-                   jobs[b].texture->pixels_.rgba.capacity();
-        });
-        parallelFor(order.size(), kWorkers, [&jobs, &order](std::size_t i, std::size_t) {
-            Job& job = jobs[order[i]];
-            if (job.ahead && job.ok) job.ok = decodePng(job.file, &job.texture->pixels_, &job.why);
-        });
-        for (Job& job : jobs) {
-            if (job.ahead) {
-                // As pixels() would have: one warning, then the empty picture.
-                job.texture->decoded_ = true;
-                if (!job.ok) warnAsset("picture", job.texture->name_, job.why);
+        job.decoded = !(job.ahead && job.ok);
+    }
+
+    // Helpers take the pictures in order while the room allows; the caller uses them in the
+    // same order as they come, and decodes the next one itself when no helper has.
+    std::mutex m;
+    std::condition_variable changed;
+    std::size_t next = 0;
+    std::size_t inFlight = 0;
+    const auto skipReady = [&] {
+        while (next < jobs.size() && jobs[next].decoded) ++next;
+    };
+    const auto decode = [&](std::unique_lock<std::mutex>& lock, Job& job) {
+        ++next;
+        job.taken = true;
+        inFlight += job.bytes;
+        lock.unlock();
+        job.ok = decodePng(job.file, &job.texture->pixels_, &job.why);
+        job.file = {};
+        lock.lock();
+        job.decoded = true;
+        changed.notify_all();
+    };
+    const auto help = [&] {
+        std::unique_lock<std::mutex> lock(m);
+        for (;;) {
+            skipReady();
+            if (next >= jobs.size()) return;
+            Job& job = jobs[next];
+            if (inFlight > 0 && inFlight + job.bytes > kInFlight) {
+                changed.wait(lock);
+                continue;
             }
-            use(job.texture);
+            decode(lock, job);
+        }
+    };
+    Helpers helpers(workerCount(toDecode, kWorkers) - 1, help);
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        Job& job = jobs[i];
+        {
+            std::unique_lock<std::mutex> lock(m);
+            skipReady();
+            if (!job.decoded && next == i) decode(lock, job);
+            changed.wait(lock, [&job] { return job.decoded; });
+        }
+        if (job.ahead) {
+            // As pixels() would have: one warning, then the empty picture.
+            job.texture->decoded_ = true;
+            if (!job.ok) warnAsset("picture", job.texture->name_, job.why);
+        }
+        use(job.texture);
+        if (job.taken) {
+            std::lock_guard<std::mutex> lock(m);
+            inFlight -= job.bytes;
+            changed.notify_all();
         }
     }
 }
