@@ -157,6 +157,9 @@ class GlesRenderer final : public GlRenderer {
   private:
     void bindPipeline();
     void applyDestination();
+    void useDestination();
+    void bindFramebuffer(GLuint framebuffer);
+    void forgetFramebuffer() { framebufferKnown_ = false; }
     Scissor currentScissor() const;
     void setScissor(const Scissor& scissor);
     void setMask(ColorMask mask);
@@ -202,6 +205,12 @@ class GlesRenderer final : public GlRenderer {
 
     // GL state as last set, so batches only change what differs.
     GLuint boundTexture_ = 0;
+    // The destination is bound when something is drawn into it, not when it changes: a run of
+    // drawing into one target (a brush stamped move after move) keeps it bound throughout, and
+    // the software rasteriser gets it as one piece of work instead of one per stamp.
+    bool destinationStale_ = true;
+    GLuint boundFramebuffer_ = 0;
+    bool framebufferKnown_ = false;  // hosts bind their own between frames
     BlendFunc boundBlend_;
     bool blending_ = true;
     ColorMask boundMask_;
@@ -259,6 +268,8 @@ void GlesRenderer::setFramebuffer(unsigned framebuffer, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glGetIntegerv(GL_DEPTH_BITS, &depthBits);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+    forgetFramebuffer();
+    applyDestination();
     frame_.depth = depthBits > 0;
     if (frame_.design.width <= 0 || frame_.design.height <= 0)
         frame_.design = {float(frame_.width), float(frame_.height)};
@@ -318,8 +329,8 @@ Image GlesRenderer::readTarget(Texture* target) {
     if (!g) return {};
     flushBatch();
     Image image = gles::readFramebuffer(g->framebuffer, g->width, g->height);
-    glBindFramebuffer(GL_FRAMEBUFFER,
-                      targets_.empty() ? frame_.framebuffer : targets_.back().framebuffer);
+    forgetFramebuffer();
+    applyDestination();
     return image;
 }
 
@@ -330,8 +341,10 @@ void GlesRenderer::beginFrame(Size design, Color clear) {
     frame_.clips.clear();
     drawCalls_ = 0;
     sweepDeadTextures();
+    forgetFramebuffer();
     bindPipeline();
     applyDestination();
+    useDestination();
     clearTo(clear);
 }
 
@@ -342,6 +355,9 @@ void GlesRenderer::endFrame() {
         targets_.clear();
         applyDestination();
     }
+    // The host shows the frame from its framebuffer, bound as it was drawn.
+    useDestination();
+    forgetFramebuffer();
 }
 
 // True when no pixel the quad could touch is shown: wholly off the destination or outside its
@@ -497,7 +513,7 @@ void GlesRenderer::targetClear(Texture* target, Color color) {
     GpuTexture* g = resolveTarget(target);
     if (!g) return;
     flushBatch();
-    glBindFramebuffer(GL_FRAMEBUFFER, g->framebuffer);
+    bindFramebuffer(g->framebuffer);
     clearTo(color);
     applyDestination();
 }
@@ -537,9 +553,10 @@ void GlesRenderer::targetRelease(Texture* target) {
     textures_.erase(it);
 }
 
+// The held quads go to GL now. GL is not told to start on them: it does when the frame is shown
+// or read, and a software rasteriser takes a run of small target passes as one piece of work.
 void GlesRenderer::flush() {
     flushBatch();
-    glFlush();
 }
 
 void GlesRenderer::bindPipeline() {
@@ -565,10 +582,23 @@ void GlesRenderer::bindPipeline() {
 }
 
 void GlesRenderer::applyDestination() {
+    destinationStale_ = true;
+}
+
+void GlesRenderer::useDestination() {
+    if (!destinationStale_) return;
+    destinationStale_ = false;
     const Destination& d = targets_.empty() ? frame_ : targets_.back();
-    glBindFramebuffer(GL_FRAMEBUFFER, d.framebuffer);
+    bindFramebuffer(d.framebuffer);
     glViewport(0, 0, d.width, d.height);
     setDesignToClip(program_.transform, d);
+}
+
+void GlesRenderer::bindFramebuffer(GLuint framebuffer) {
+    if (framebufferKnown_ && boundFramebuffer_ == framebuffer) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    boundFramebuffer_ = framebuffer;
+    framebufferKnown_ = true;
 }
 
 Scissor GlesRenderer::currentScissor() const {
@@ -634,6 +664,7 @@ void GlesRenderer::flushBatch() {
         solidRuns_.clear();
         return;
     }
+    useDestination();
     const Destination& d = targets_.empty() ? frame_ : targets_.back();
     const bool hide = d.depth && !solids_.empty() &&
                       heldArea_ > kOverdrawToHide * d.design.width * d.design.height;
@@ -760,7 +791,7 @@ GpuTexture* GlesRenderer::resolveTarget(Texture* target) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, g.width, g.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  nullptr);
     glGenFramebuffers(1, &g.framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, g.framebuffer);
+    bindFramebuffer(g.framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.texture, 0);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (complete) {
@@ -778,7 +809,11 @@ GpuTexture* GlesRenderer::resolveTarget(Texture* target) {
 }
 
 void GlesRenderer::deleteGpu(GpuTexture& g) {
-    if (g.framebuffer) glDeleteFramebuffers(1, &g.framebuffer);
+    if (g.framebuffer) {
+        glDeleteFramebuffers(1, &g.framebuffer);  // GL falls back to 0 if it was bound
+        forgetFramebuffer();
+        applyDestination();
+    }
     if (g.texture) {
         if (boundTexture_ == g.texture) boundTexture_ = 0;
         glDeleteTextures(1, &g.texture);

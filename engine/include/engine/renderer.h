@@ -56,7 +56,7 @@ class Renderer {
     virtual void targetBegin(Texture* target) = 0;
     virtual void targetEnd(Texture* target) = 0;
     virtual void targetRelease(Texture* target) = 0;
-    // Pushes queued drawing to the GPU.
+    // Hands queued drawing to the GPU, in order with everything drawn after it.
     virtual void flush() = 0;
 
     // Draw calls issued since beginFrame (for benchmarks).
