@@ -65,7 +65,7 @@ void decodeSideBySide(const std::vector<RefPtr<Texture>>& pictures,
         std::vector<std::uint8_t> file;
         std::string why;
         bool taken = false;  // its room counts against kInFlight
-        bool decoded = false;
+        bool ready = false;  // decoded, or with nothing to decode
     };
     // The files are read and the pixels given room here: memory a helper thread allocates
     // would stay with it.
@@ -80,7 +80,7 @@ void decodeSideBySide(const std::vector<RefPtr<Texture>>& pictures,
             job.bytes = std::size_t(t->width_) * std::size_t(t->height_) * 4;
             if (job.ok) t->pixels_.rgba.reserve(job.bytes), ++toDecode;
         }
-        job.decoded = !(job.ahead && job.ok);
+        job.ready = !(job.ahead && job.ok);
     }
 
     // Helpers take the pictures in order while the room allows; the caller uses them in the
@@ -90,7 +90,7 @@ void decodeSideBySide(const std::vector<RefPtr<Texture>>& pictures,
     std::size_t next = 0;
     std::size_t inFlight = 0;
     const auto skipReady = [&] {
-        while (next < jobs.size() && jobs[next].decoded) ++next;
+        while (next < jobs.size() && jobs[next].ready) ++next;
     };
     const auto decode = [&](std::unique_lock<std::mutex>& lock, Job& job) {
         ++next;
@@ -100,7 +100,7 @@ void decodeSideBySide(const std::vector<RefPtr<Texture>>& pictures,
         job.ok = decodePng(job.file, &job.texture->pixels_, &job.why);
         job.file = {};
         lock.lock();
-        job.decoded = true;
+        job.ready = true;
         changed.notify_all();
     };
     const auto help = [&] {
@@ -122,8 +122,8 @@ void decodeSideBySide(const std::vector<RefPtr<Texture>>& pictures,
         {
             std::unique_lock<std::mutex> lock(m);
             skipReady();
-            if (!job.decoded && next == i) decode(lock, job);
-            changed.wait(lock, [&job] { return job.decoded; });
+            if (!job.ready && next == i) decode(lock, job);
+            changed.wait(lock, [&job] { return job.ready; });
         }
         if (job.ahead) {
             // As pixels() would have: one warning, then the empty picture.

@@ -159,7 +159,12 @@ class GlesRenderer final : public GlRenderer {
     void applyDestination();
     void useDestination();
     void bindFramebuffer(GLuint framebuffer);
-    void forgetFramebuffer() { framebufferKnown_ = false; }
+    // GL's binding was changed behind the tracking (or may be, by the host): bind again before
+    // the next drawing.
+    void forgetFramebuffer() {
+        framebufferKnown_ = false;
+        destinationStale_ = true;
+    }
     Scissor currentScissor() const;
     void setScissor(const Scissor& scissor);
     void setMask(ColorMask mask);
@@ -269,7 +274,6 @@ void GlesRenderer::setFramebuffer(unsigned framebuffer, int width, int height) {
     glGetIntegerv(GL_DEPTH_BITS, &depthBits);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
     forgetFramebuffer();
-    applyDestination();
     frame_.depth = depthBits > 0;
     if (frame_.design.width <= 0 || frame_.design.height <= 0)
         frame_.design = {float(frame_.width), float(frame_.height)};
@@ -330,7 +334,6 @@ Image GlesRenderer::readTarget(Texture* target) {
     flushBatch();
     Image image = gles::readFramebuffer(g->framebuffer, g->width, g->height);
     forgetFramebuffer();
-    applyDestination();
     return image;
 }
 
@@ -343,7 +346,6 @@ void GlesRenderer::beginFrame(Size design, Color clear) {
     sweepDeadTextures();
     forgetFramebuffer();
     bindPipeline();
-    applyDestination();
     useDestination();
     clearTo(clear);
 }
@@ -812,7 +814,6 @@ void GlesRenderer::deleteGpu(GpuTexture& g) {
     if (g.framebuffer) {
         glDeleteFramebuffers(1, &g.framebuffer);  // GL falls back to 0 if it was bound
         forgetFramebuffer();
-        applyDestination();
     }
     if (g.texture) {
         if (boundTexture_ == g.texture) boundTexture_ = 0;
