@@ -30,6 +30,9 @@ class Tween final : public Action {
         step_(target_, state_, t);
     }
 
+  protected:
+    bool pure() const override { return true; }
+
   private:
     State state_{};
     Begin begin_;

@@ -1,10 +1,16 @@
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "actions_internal.h"
 #include "engine/node.h"
 #include "engine/sprite.h"
 
 namespace engine {
+namespace {
+constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+}
 
 // ---- base ----
 
@@ -18,6 +24,95 @@ bool Action::advance(double dt) {
     const double e = elapsed_ + kTimeEpsilon >= duration_ ? duration_ : elapsed_;
     apply(e);
     return e >= duration_;
+}
+
+bool Action::extendLane(LaneDraft& lane) {
+    if (!pure()) return false;
+    lane.leaf = this;
+    return true;
+}
+
+void Action::findLane(ActionLane& lane) {
+    LaneDraft draft;
+    // advance keeps the time as it is while it stays short of the end.
+    if (draft.add({duration_, kNoLimit, 0, false}) && extendLane(draft))
+        settleLane(draft, lane);
+    else
+        lane.leaf = nullptr;
+}
+
+namespace {
+
+bool insideLane(const LaneDraft& d, double time) {
+    double e = time;
+    for (int i = 0; i < d.levels; ++i) {
+        const LaneDraft::Window& w = d.window[i];
+        if (!(e + kTimeEpsilon < w.end && e < w.limit)) return false;
+        if (w.shifts) e = std::max(0.0, e - w.start);
+    }
+    return true;
+}
+
+// Times of 0 and up, in order, as whole numbers, so the lane's end can be found exactly.
+std::uint64_t bitsOf(double t) {
+    return std::bit_cast<std::uint64_t>(t);
+}
+double timeOf(std::uint64_t b) {
+    return std::bit_cast<double>(b);
+}
+
+// The first time after `now` that falls outside the lane's windows, or a negative one. Every
+// window only narrows as time goes on, so the lane is all the times below that one: it is
+// found from where the sums put it, a few steps either way.
+double laneEnd(const LaneDraft& d, double now) {
+    if (!(now >= 0)) return -1;
+    double guess = kNoLimit, shift = 0;
+    for (int i = 0; i < d.levels; ++i) {
+        const LaneDraft::Window& w = d.window[i];
+        guess = std::min(guess, std::min(w.end - kTimeEpsilon, w.limit) + shift);
+        if (w.shifts) shift += w.start;
+    }
+    if (!std::isfinite(guess)) return -1;
+    std::uint64_t in = bitsOf(now), out = 0;  // a time inside, and one outside once found
+    std::uint64_t step = 1;
+    if (guess > now && insideLane(d, guess)) {
+        in = bitsOf(guess);
+    } else {
+        if (!insideLane(d, now)) return -1;
+        if (guess > now) {
+            out = bitsOf(guess);
+            while (out - in > step && !insideLane(d, timeOf(out - step))) {
+                out -= step;
+                step *= 2;
+            }
+            if (out - in > step) in = out - step;
+        }
+    }
+    if (!out) {
+        for (out = in + step; insideLane(d, timeOf(out)); out = in + step) {
+            in = out;
+            if ((step *= 2) > (std::uint64_t{1} << 40)) return -1;
+        }
+    }
+    while (out - in > 1) {
+        const std::uint64_t mid = in + (out - in) / 2;
+        (insideLane(d, timeOf(mid)) ? in : out) = mid;
+    }
+    return timeOf(out);
+}
+
+}  // namespace
+
+void Action::settleLane(const LaneDraft& draft, ActionLane& lane) const {
+    lane.leaf = nullptr;
+    const double end = laneEnd(draft, elapsed_);
+    if (end < 0) return;
+    lane.until = end;
+    lane.elapsed = elapsed_;
+    lane.offsets = 0;
+    for (int i = 0; i < draft.levels; ++i)
+        if (draft.window[i].shifts) lane.offset[lane.offsets++] = draft.window[i].start;
+    lane.leaf = draft.leaf;
 }
 
 bool Action::cancelled() const {
@@ -115,6 +210,11 @@ void Sequence::applyAcross(double e) {
     }
 }
 
+bool Sequence::extendLane(LaneDraft& lane) {
+    return current_ && lane.add({currentEnd_, duration_, currentStart_, true}) &&
+           extendLaneOf(*current_, lane);
+}
+
 bool Sequence::looping() const {
     return index_ < parts_.size() && parts_[index_]->looping();
 }
@@ -192,6 +292,23 @@ void Repeat::applyAcross(double e) {
     }
     if (!forever && completed_ >= times_) return;
     inner.apply(std::max(0.0, e - static_cast<double>(completed_) * cycle));
+}
+
+bool Repeat::extendLane(LaneDraft& lane) {
+    return cycle_ > 0 && (times_ < 0 || completed_ < times_) &&
+           lane.add({static_cast<double>(completed_ + 1) * cycle_, kNoLimit,
+                     static_cast<double>(completed_) * cycle_, true}) &&
+           extendLaneOf(*inner_, lane);
+}
+
+void Repeat::findLane(ActionLane& lane) {
+    if (times_ >= 0) return Action::findLane(lane);
+    // Forever: advance hands its whole time on.
+    LaneDraft draft;
+    if (extendLane(draft))
+        settleLane(draft, lane);
+    else
+        lane.leaf = nullptr;
 }
 
 // A repeat that outlasts an hour of play is as good as forever.

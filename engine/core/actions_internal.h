@@ -7,12 +7,35 @@
 
 namespace engine {
 
+// A lane as the actions describe it, outermost first: each level's window on its own time,
+// and the start its time then counts from.
+struct LaneDraft {
+    struct Window {
+        double end;    // the time plus kTimeEpsilon stays below it
+        double limit;  // and the time itself below this
+        double start;
+        bool shifts;  // whether the time counts from start further down
+    };
+    Action* leaf = nullptr;
+    int levels = 0;
+    Window window[ActionLane::kMaxLevels];
+
+    bool add(Window w) {
+        if (levels == ActionLane::kMaxLevels) return false;
+        window[levels++] = w;
+        return true;
+    }
+};
+
 // An action made of other actions; owns them and links them back for cancellation.
 class Composite : public Action {
   public:
     Composite(double duration, std::vector<RefPtr<Action>> parts);
 
   protected:
+    static bool extendLaneOf(Action& part, LaneDraft& lane) { return part.extendLane(lane); }
+    static bool pureOf(const Action& part) { return part.pure(); }
+
     std::vector<RefPtr<Action>> parts_;
 };
 
@@ -22,6 +45,9 @@ class Sequence final : public Composite {
     void start(Node* target) override;
     void apply(double e) override;
     bool looping() const override;
+
+  protected:
+    bool extendLane(LaneDraft& lane) override;
 
   private:
     void applyAcross(double e);  // the frames that finish a step
@@ -54,6 +80,10 @@ class Repeat final : public Composite {
     bool advance(double dt) override;
     bool looping() const override;
 
+  protected:
+    void findLane(ActionLane& lane) override;
+    bool extendLane(LaneDraft& lane) override;
+
   private:
     void applyAcross(double e);  // the frames that finish a cycle
 
@@ -69,6 +99,10 @@ class Ease final : public Composite {
     Ease(const RefPtr<Action>& inner, Curve curve, double param);
     void start(Node* target) override;
     void apply(double e) override;
+
+  protected:
+    // Eased time may run back and forth, so only over a pure action.
+    bool pure() const override { return pureOf(*inner_); }
 
   private:
     Action* inner_;  // parts_[0]

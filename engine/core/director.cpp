@@ -162,18 +162,40 @@ void Director::step(double dt) {
     time_ += dt;
     ++frame_;
 
-    // Hold every node for the frame: an action may remove its own node or replace the scene.
-    // The list's storage is kept from frame to frame (a nested step makes its own).
-    std::vector<RefPtr<Node>> snapshot;
-    snapshot.swap(stepping_);
-    snapshot.reserve(registryLive_);
-    for (Node* n : registry_)
-        if (n) snapshot.emplace_back(n);
+    // Most nodes only move tweens along, which cannot touch the registry or any node's life,
+    // so they are stepped as they stand until the first one that needs its full step.
     const float fdt = static_cast<float>(dt);
-    for (auto& n : snapshot)
-        if (n->running_ && n->registryIndex_ >= 0) n->stepFrame(fdt, frame_);
-    for (auto& n : snapshot)
-        if (n->registryIndex_ >= 0 && !n->hasWork()) unregisterNode(n.get());
+    const std::size_t count = registry_.size();
+    std::size_t quiet = 0;
+    for (; quiet < count; ++quiet) {
+        // The nodes lie all over the heap: ask for each one, then for its actions, a few turns
+        // before it, so that the waits overlap.
+        if (quiet + 8 < count && registry_[quiet + 8]) __builtin_prefetch(registry_[quiet + 8]);
+        if (quiet + 4 < count && registry_[quiet + 4]) registry_[quiet + 4]->prefetchActions();
+        Node* n = registry_[quiet];
+        if (n && !n->stepQuietly(fdt, frame_)) break;
+    }
+    // From there, hold every node for the frame: an action may remove its own node or replace
+    // the scene. The list's storage is kept from frame to frame (a nested step makes its own).
+    std::vector<RefPtr<Node>> snapshot;
+    const bool holding = quiet < count;
+    if (holding) {
+        snapshot.swap(stepping_);
+        snapshot.reserve(registryLive_);
+        std::size_t first = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            Node* n = registry_[i];
+            if (!n) continue;
+            if (i < quiet) ++first;
+            snapshot.emplace_back(n);
+        }
+        for (std::size_t i = first; i < snapshot.size(); ++i) {
+            Node* n = snapshot[i].get();
+            if (n->running_ && n->registryIndex_ >= 0) n->stepFrame(fdt, frame_);
+        }
+        for (auto& n : snapshot)
+            if (n->registryIndex_ >= 0 && !n->hasWork()) unregisterNode(n.get());
+    }
     // Keep the registry dense, in registration order.
     if (registry_.size() > 64 && registryLive_ * 2 < registry_.size()) {
         std::vector<Node*> dense;
@@ -193,8 +215,10 @@ void Director::step(double dt) {
             fade_ = {};
         }
     }
-    snapshot.clear();
-    stepping_.swap(snapshot);
+    if (holding) {
+        snapshot.clear();
+        stepping_.swap(snapshot);
+    }
     if (--depth_ == 0) releaseRetired();
 }
 

@@ -134,7 +134,7 @@ Action* Node::runAction(const RefPtr<Action>& action) {
     if (!action) return nullptr;
     const std::uint64_t frame = Engine::exists() ? Engine::current().director().frame() : 0;
     action->start(this);
-    actions_.push_back({action, frame});
+    actions_.push_back({action, frame, false, {}});
     ++liveActions_;
     if (running_ && action->advance(0)) {
         // All instant: done already, unless its own steps stopped or replaced it.
@@ -261,16 +261,40 @@ void Node::cleanup() {
 
 void Node::stepFrame(float dt, std::uint64_t frame) {
     for (std::size_t i = 0; i < actions_.size() && running_; ++i) {
-        if (actions_[i].dead || actions_[i].addedFrame == frame) continue;
-        RefPtr<Action> a = actions_[i].action;
+        RunningAction& entry = actions_[i];
+        if (entry.dead || entry.addedFrame == frame) continue;
+        if (entry.lane.leaf && entry.action->stepInLane(entry.lane, dt)) continue;
+        RefPtr<Action> a = entry.action;  // its steps may stop it or run others
         const bool done = a->advance(dt);
-        if (done && i < actions_.size() && actions_[i].action == a) markDead(actions_[i]);
+        if (i < actions_.size() && actions_[i].action == a) {
+            if (done)
+                markDead(actions_[i]);
+            else
+                a->findLane(actions_[i].lane);
+        }
     }
     if (liveActions_ < actions_.size())
         std::erase_if(actions_, [](const RunningAction& a) { return a.dead; });
 
     if (updateScheduled_ && running_) update(dt);
     if (!timers_.empty()) stepTimers(dt, frame);
+}
+
+bool Node::stepQuietlyInGeneral(float dt, std::uint64_t frame) {
+    if (!hasWork()) return false;  // the full step lets it go
+    if (!running_) return true;
+    if (updateScheduled_ || !timers_.empty() || liveActions_ != actions_.size()) return false;
+    if (actions_.size() == 1) {
+        RunningAction& only = actions_.front();
+        return only.addedFrame == frame ||
+               (only.lane.leaf && only.action->stepInLane(only.lane, dt));
+    }
+    for (const RunningAction& a : actions_)
+        if (a.addedFrame != frame && !(a.lane.leaf && a.action->laneTime(a.lane, dt) >= 0))
+            return false;
+    for (RunningAction& a : actions_)
+        if (a.addedFrame != frame) a.action->stepInLane(a.lane, dt);
+    return true;
 }
 
 void Node::stepTimers(float dt, std::uint64_t frame) {

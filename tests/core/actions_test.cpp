@@ -253,3 +253,82 @@ TEST(Actions, RelativeMovesAndTurnsOnOneNodeAddUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same action trees stepped by hand on a node of their own, through advance alone.
+struct ByHand {
+    RefPtr<Node> node = Node::create();
+    std::vector<act::ActionPtr> actions;
+    std::vector<char> done;
+    explicit ByHand(std::vector<act::ActionPtr> as) : actions(std::move(as)) {
+        for (auto& a : actions) {
+            a->start(node.get());
+            done.push_back(a->advance(0));
+        }
+    }
+    void step(double dt) {
+        for (std::size_t i = 0; i < actions.size(); ++i)
+            if (!done[i]) done[i] = actions[i]->advance(dt);
+    }
+};
+
+bool sameLook(const Node& a, const Node& b) {
+    return a.position() == b.position() && a.scaleX() == b.scaleX() && a.scaleY() == b.scaleY() &&
+           a.rotation() == b.rotation() && a.opacity() == b.opacity();
+}
+
+}  // namespace
+
+// Most frames take a shortcut to the tween under way; every frame must land exactly where
+// the full step would have, over uneven frames that end steps early, late and on the dot.
+TEST(Actions, ShortcutFramesLandExactlyWhereTheFullStepDoes) {
+    using Trees = std::function<std::vector<act::ActionPtr>()>;
+    const std::pair<const char*, Trees> cases[] = {
+        {"a pulse forever",
+         [] {
+             return std::vector{act::repeatForever(
+                 act::sequence({act::moveBy(0.5, {10, 0}), act::scaleTo(0.3, 1.2f),
+                                act::moveBy(0.5, {-10, 0}), act::scaleTo(0.3, 1.0f)}))};
+         }},
+        {"a counted repeat of thirds",
+         [] {
+             return std::vector{act::repeat(
+                 act::sequence({act::rotateBy(1.0 / 3, 90), act::delay(0.1), act::fadeTo(0.7, 40)}),
+                 5)};
+         }},
+        {"eased steps in a sequence",
+         [] {
+             return std::vector{act::sequence(
+                 {act::easeBackOut(act::moveTo(0.45, {300, 200})),
+                  act::repeat(act::sequence({act::scaleTo(0.2, 2.0f), act::scaleTo(0.2, 1.0f)}), 3),
+                  act::easeInOut(act::rotateTo(0.9, 270), 2.5f)})};
+         }},
+        {"nested as deep as a shortcut goes, and deeper",
+         [] {
+             const auto inner = [] {
+                 return act::sequence({act::moveBy(0.05, {1, 1}), act::moveBy(0.07, {-1, 0})});
+             };
+             return std::vector{act::repeat(act::repeat(inner(), 3), 4),
+                                act::repeat(act::repeat(act::repeat(inner(), 2), 3), 2)};
+         }},
+        {"a lone tween and a jump forever on one node",
+         [] {
+             return std::vector{act::moveTo(2.5, {700, 900}),
+                                act::repeatForever(act::sequence(
+                                    {act::jumpBy(0.4, {5, 0}, 30, 2), act::delay(0.15)}))};
+         }},
+    };
+    const double dts[] = {1.0 / 60, 1.0 / 60, 1.0 / 30, 0.0123, 0, 1.0 / 60, 0.25, 1.0 / 7};
+    for (const auto& [what, trees] : cases) {
+        Running r;
+        ByHand hand(trees());
+        for (auto& a : trees()) r.s->runAction(a);
+        for (int f = 0; f < 900; ++f) {
+            const double dt = dts[f % std::size(dts)];
+            r.engine.step(dt);
+            hand.step(static_cast<float>(dt));  // the frame's time as nodes get it
+            ASSERT_TRUE(sameLook(*r.s, *hand.node)) << what << ", frame " << f;
+        }
+    }
+}

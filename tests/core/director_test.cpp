@@ -189,3 +189,28 @@ TEST(Input, ListenersGoWithTheirNodeAndKeysReachTheScene) {
 }
 
 }  // namespace
+
+// Nodes a frame has already moved along are still held to its end, like the rest: one taken
+// away later in the frame goes only when the frame is over.
+TEST(Director, ANodeTakenAwayAfterItsTurnLastsToTheFrameEnd) {
+    Headless h;
+    RefPtr<Scene> scene = sceneWith();
+    h.director.runWithScene(scene);
+    RefPtr<Sprite> early = Sprite::create("b50x50.png");
+    scene->addChild(early);
+    early->runAction(act::repeatForever(act::moveBy(1, {1, 0})));
+    WeakPtr<Sprite> earlyWeak(early.get());
+    h.frames(2);  // its frames now take the shortcut
+
+    bool aliveInTheCall = false;
+    RefPtr<Sprite> late = Sprite::create("b50x50.png");
+    scene->addChild(late);
+    late->runAction(act::sequence({act::delay(0.05), act::call([&] {
+                                       earlyWeak->removeFromParent();
+                                       aliveInTheCall = static_cast<bool>(earlyWeak);
+                                   })}));
+    early = nullptr;
+    h.seconds(0.1);
+    EXPECT_TRUE(aliveInTheCall);
+    EXPECT_FALSE(earlyWeak);
+}

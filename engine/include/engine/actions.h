@@ -2,6 +2,7 @@
 // Timed actions. Every action is driven by the seconds elapsed since it started, so
 // sequences nested in repeats keep exact timing over any number of cycles.
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -13,6 +14,20 @@
 namespace engine {
 
 class Node;
+class Action;
+
+// Frames that cost a constant: while a running action's time stays below `until`, a frame
+// of it is nothing but its pure tween under way moving along, at that time less each offset
+// on the way down, never below 0. Found after each full step.
+struct ActionLane {
+    static constexpr int kMaxLevels = 4;
+    Action* leaf = nullptr;  // none: the next frame needs the full step
+    double until = 0;
+    double elapsed = 0;  // the action's own, held here too so a frame need not wait for it
+    int offsets = 0;
+    double offset[kMaxLevels] = {};
+};
+struct LaneDraft;
 
 class Action : public Ref {
   public:
@@ -37,6 +52,23 @@ class Action : public Ref {
 
   protected:
     friend class Composite;
+    friend class Node;  // steps its top-level actions along their lanes
+    // The lane of a top-level action as it stands now; no leaf when there is none.
+    virtual void findLane(ActionLane& lane);
+    // The time a frame of dt hands the lane's tween, or a negative one when the frame
+    // leaves the lane (lane.leaf is set).
+    double laneTime(const ActionLane& lane, double dt) const;
+    // Steps a top-level action by dt along its lane, exactly as advance would, and returns
+    // true; returns false, having changed nothing, when the frame leaves the lane.
+    bool stepInLane(ActionLane& lane, double dt);
+    // Adds this action's own windows to the lane, down to its pure tween; false if it has none.
+    // A pure action is its own lane's end.
+    virtual bool extendLane(LaneDraft& lane);
+    // Only sets properties of its target: a frame of it can do nothing else.
+    virtual bool pure() const { return false; }
+    // Settles a drafted lane from the time the action stands at now.
+    void settleLane(const LaneDraft& draft, ActionLane& lane) const;
+
     double duration_;
     double elapsed_ = 0;
     Node* target_ = nullptr;   // the node owns the action, not the other way round
@@ -47,6 +79,23 @@ class Action : public Ref {
 
 // Seconds within which two times count as equal (frames are 1/60 s).
 constexpr double kTimeEpsilon = 1e-7;
+
+inline double Action::laneTime(const ActionLane& lane, double dt) const {
+    // A lane is the action's from where it was found: an action restarted since is off it.
+    if (elapsed_ != lane.elapsed) return -1;
+    double e = lane.elapsed + dt;
+    if (!(e < lane.until)) return -1;
+    for (int i = 0; i < lane.offsets; ++i) e = std::max(0.0, e - lane.offset[i]);
+    return e;
+}
+
+inline bool Action::stepInLane(ActionLane& lane, double dt) {
+    const double e = laneTime(lane, dt);
+    if (!(e >= 0)) return false;
+    elapsed_ = lane.elapsed += dt;
+    lane.leaf->apply(e);
+    return true;
+}
 
 namespace act {
 

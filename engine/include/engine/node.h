@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/actions.h"
 #include "engine/geometry.h"
 #include "engine/ref.h"
 
 namespace engine {
 
-class Action;
 class Renderer;
 class TouchListener;
 class KeyListener;
@@ -166,8 +166,15 @@ class Node : public Ref {
         RefPtr<Action> action;
         std::uint64_t addedFrame;
         bool dead = false;
+        ActionLane lane;  // found after each full step
     };
 
+    // The frame step when it can only move pure tweens along their lanes, so that no node,
+    // action or timer can come or go; false, with nothing done, when it needs stepFrame.
+    bool stepQuietly(float dt, std::uint64_t frame);
+    // Asks for the node's list of actions ahead of its turn (see Director::step).
+    void prefetchActions() const { __builtin_prefetch(actions_.data()); }
+    bool stepQuietlyInGeneral(float dt, std::uint64_t frame);
     void stepTimers(float dt, std::uint64_t frame);
     void markDead(RunningAction& a);
     void markDead(Timer& t);
@@ -178,6 +185,7 @@ class Node : public Ref {
     bool updateScheduled_ = false;
     std::int64_t registryIndex_ = -1;
     std::vector<RunningAction> actions_;
+    std::vector<Timer> timers_;
     // Entries not marked dead, so the frame step asks for work without walking the lists.
     std::uint32_t liveActions_ = 0;
     std::uint32_t liveTimers_ = 0;
@@ -206,9 +214,19 @@ class Node : public Ref {
     bool sortDirty_ = true;
     std::uint64_t nextArrival_ = 0;
 
-    std::vector<Timer> timers_;
     std::vector<RefPtr<TouchListener>> touch_;
     std::vector<RefPtr<KeyListener>> keys_;
 };
+
+// Most nodes at work have one action, moving along its lane, and nothing else to do.
+inline bool Node::stepQuietly(float dt, std::uint64_t frame) {
+    if (running_ && !updateScheduled_ && timers_.empty() && actions_.size() == 1 &&
+        liveActions_ == 1) {
+        RunningAction& only = actions_.front();
+        return only.addedFrame == frame ||
+               (only.lane.leaf && only.action->stepInLane(only.lane, dt));
+    }
+    return stepQuietlyInGeneral(dt, frame);
+}
 
 }  // namespace engine
