@@ -1,6 +1,6 @@
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "actions_internal.h"
@@ -55,10 +55,14 @@ bool insideLane(const LaneDraft& d, double time) {
 
 // Times of 0 and up, in order, as whole numbers, so the lane's end can be found exactly.
 std::uint64_t bitsOf(double t) {
-    return std::bit_cast<std::uint64_t>(t);
+    std::uint64_t b;
+    std::memcpy(&b, &t, sizeof b);
+    return b;
 }
 double timeOf(std::uint64_t b) {
-    return std::bit_cast<double>(b);
+    double t;
+    std::memcpy(&t, &b, sizeof t);
+    return t;
 }
 
 // The first time after `now` that falls outside the lane's windows, or a negative one. Every
