@@ -166,13 +166,14 @@ void Director::step(double dt) {
     // so they are stepped as they stand until the first one that needs its full step.
     const float fdt = static_cast<float>(dt);
     const std::size_t count = registry_.size();
+    Node* const* slots = registry_.data();
     std::size_t quiet = 0;
     for (; quiet < count; ++quiet) {
         // The nodes lie all over the heap: ask for each one, then for its actions, a few turns
         // before it, so that the waits overlap.
-        if (quiet + 8 < count && registry_[quiet + 8]) __builtin_prefetch(registry_[quiet + 8]);
-        if (quiet + 4 < count && registry_[quiet + 4]) registry_[quiet + 4]->prefetchActions();
-        Node* n = registry_[quiet];
+        if (quiet + 8 < count) __builtin_prefetch(slots[quiet + 8]);
+        if (quiet + 4 < count && slots[quiet + 4]) slots[quiet + 4]->prefetchActions();
+        Node* n = slots[quiet];
         if (n && !n->stepQuietly(fdt, frame_)) break;
     }
     // From there, hold every node for the frame: an action may remove its own node or replace
@@ -182,13 +183,21 @@ void Director::step(double dt) {
     if (holding) {
         snapshot.swap(stepping_);
         snapshot.reserve(registryLive_);
+        // Closing the gaps on the way, so the next frame's walk meets none; the order stays
+        // the order the nodes came in.
         std::size_t first = 0;
         for (std::size_t i = 0; i < count; ++i) {
             Node* n = registry_[i];
             if (!n) continue;
             if (i < quiet) ++first;
+            const std::size_t at = snapshot.size();
+            if (at != i) {
+                registry_[at] = n;
+                n->registryIndex_ = static_cast<std::int64_t>(at);
+            }
             snapshot.emplace_back(n);
         }
+        registry_.resize(snapshot.size());
         for (std::size_t i = first; i < snapshot.size(); ++i) {
             Node* n = snapshot[i].get();
             if (n->running_ && n->registryIndex_ >= 0) n->stepFrame(fdt, frame_);

@@ -214,3 +214,29 @@ TEST(Director, ANodeTakenAwayAfterItsTurnLastsToTheFrameEnd) {
     EXPECT_TRUE(aliveInTheCall);
     EXPECT_FALSE(earlyWeak);
 }
+
+// Nodes whose work ends leave gaps in the frame's list of working nodes, which a later frame
+// closes: the rest keep their turns in the order they came, and each can still leave it.
+TEST(Director, NodesKeepTheirTurnsWhenTheListClosesItsGaps) {
+    Headless h;
+    RefPtr<Scene> scene = sceneWith();
+    h.director.runWithScene(scene);
+    std::vector<RefPtr<Sprite>> nodes;
+    std::string turns;
+    for (int i = 0; i < 5; ++i) {
+        nodes.push_back(Sprite::create("b50x50.png"));
+        scene->addChild(nodes.back());
+        if (i % 2)
+            nodes.back()->runAction(act::delay(1.0 / 30));
+        else
+            nodes.back()->runAction(act::repeatForever(act::sequence(
+                {act::delay(0.05), act::call([&turns, i] { turns += char('0' + i); })})));
+    }
+    h.seconds(0.3);
+    EXPECT_EQ(turns, "024024024024024024");
+    nodes[2]->stopAllActions();
+    turns.clear();
+    h.seconds(0.2);
+    EXPECT_EQ(turns, "04040404");
+    EXPECT_EQ(nodes[4]->numberOfRunningActions(), 1u);
+}
