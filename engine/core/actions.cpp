@@ -77,26 +77,31 @@ double laneEnd(const LaneDraft& d, double now) {
         if (w.shifts) shift += w.start;
     }
     if (!std::isfinite(guess)) return -1;
+    // Just below the sums' time the lane usually still holds, and at it has usually ended.
     std::uint64_t in = bitsOf(now), out = 0;  // a time inside, and one outside once found
-    std::uint64_t step = 1;
-    if (guess > now && insideLane(d, guess)) {
-        in = bitsOf(guess);
-    } else {
-        if (!insideLane(d, now)) return -1;
-        if (guess > now) {
-            out = bitsOf(guess);
-            while (out - in > step && !insideLane(d, timeOf(out - step))) {
-                out -= step;
-                step *= 2;
-            }
-            if (out - in > step) in = out - step;
+    const std::uint64_t below = guess > now ? bitsOf(guess) - 1 : in;
+    if (below > in && insideLane(d, timeOf(below))) {
+        in = below;
+    } else if (below > in) {
+        out = below;
+        std::uint64_t step = 1;
+        while (out - in > step && !insideLane(d, timeOf(out - step))) {
+            out -= step;
+            step *= 2;
         }
+        if (out - in > step)
+            in = out - step;
+        else if (!insideLane(d, now))
+            return -1;
+    } else if (!insideLane(d, now)) {
+        return -1;
     }
-    if (!out) {
-        for (out = in + step; insideLane(d, timeOf(out)); out = in + step) {
-            in = out;
-            if ((step *= 2) > (std::uint64_t{1} << 40)) return -1;
-        }
+    for (std::uint64_t step = 1; !out; step *= 2) {
+        if (step > (std::uint64_t{1} << 40)) return -1;
+        if (insideLane(d, timeOf(in + step)))
+            in += step;
+        else
+            out = in + step;
     }
     while (out - in > 1) {
         const std::uint64_t mid = in + (out - in) / 2;
