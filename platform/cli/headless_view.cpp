@@ -2,10 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <thread>
 
 #include "engine/headless_gl.h"
 #include "session.h"
@@ -17,10 +20,11 @@ namespace {
 // Makes the GL context with its complaints held back: when it fails, the reason goes into
 // the one error line; when it works, whatever it said is passed on.
 std::unique_ptr<engine::HeadlessGl> makeGl(std::string* reason) {
-    // A headless run draws a frame only for a screenshot: a few rasteriser threads draw it
-    // about as fast as one per core, without waking every core each time. A user's own
-    // setting stands.
-    setenv("LP_NUM_THREADS", "4", 0);
+    // A headless run draws a frame only for a screenshot. Up to eight rasteriser threads
+    // still shorten it (a whole autoplay: 1.49 s on four, 1.24 s on eight, 1.11 s on fifteen),
+    // while the rest of the cores decode and compress. A user's own setting stands.
+    const unsigned cores = std::thread::hardware_concurrency();
+    setenv("LP_NUM_THREADS", std::to_string(cores == 0 ? 4 : std::min(cores, 8u)).c_str(), 0);
     std::FILE* held = std::tmpfile();
     const int saved = held ? ::dup(STDERR_FILENO) : -1;
     if (saved >= 0) {
