@@ -35,10 +35,8 @@ bool Action::extendLane(LaneDraft& lane) {
 void Action::findLane(ActionLane& lane) {
     LaneDraft draft;
     // advance keeps the time as it is while it stays short of the end.
-    if (draft.add({duration_, kNoLimit, 0, false}) && extendLane(draft))
-        settleLane(draft, lane);
-    else
-        lane.leaf = nullptr;
+    draft.add({duration_, kNoLimit, 0, false});
+    settleLane(draft, lane);
 }
 
 namespace {
@@ -112,8 +110,9 @@ double laneEnd(const LaneDraft& d, double now) {
 
 }  // namespace
 
-void Action::settleLane(const LaneDraft& draft, ActionLane& lane) const {
+void Action::settleLane(LaneDraft& draft, ActionLane& lane) {
     lane.leaf = nullptr;
+    if (!extendLane(draft)) return;
     const double end = laneEnd(draft, elapsed_);
     if (end < 0) return;
     lane.until = end;
@@ -314,10 +313,7 @@ void Repeat::findLane(ActionLane& lane) {
     if (times_ >= 0) return Action::findLane(lane);
     // Forever: advance hands its whole time on.
     LaneDraft draft;
-    if (extendLane(draft))
-        settleLane(draft, lane);
-    else
-        lane.leaf = nullptr;
+    settleLane(draft, lane);
 }
 
 // A repeat that outlasts an hour of play is as good as forever.

@@ -183,21 +183,13 @@ void Director::step(double dt) {
     if (holding) {
         snapshot.swap(stepping_);
         snapshot.reserve(registryLive_);
-        // Closing the gaps on the way, so the next frame's walk meets none; the order stays
-        // the order the nodes came in.
         std::size_t first = 0;
         for (std::size_t i = 0; i < count; ++i) {
             Node* n = registry_[i];
             if (!n) continue;
             if (i < quiet) ++first;
-            const std::size_t at = snapshot.size();
-            if (at != i) {
-                registry_[at] = n;
-                n->registryIndex_ = static_cast<std::int64_t>(at);
-            }
             snapshot.emplace_back(n);
         }
-        registry_.resize(snapshot.size());
         for (std::size_t i = first; i < snapshot.size(); ++i) {
             Node* n = snapshot[i].get();
             if (n->running_ && n->registryIndex_ >= 0) n->stepFrame(fdt, frame_);
@@ -205,16 +197,15 @@ void Director::step(double dt) {
         for (auto& n : snapshot)
             if (n->registryIndex_ >= 0 && !n->hasWork()) unregisterNode(n.get());
     }
-    // Keep the registry dense, in registration order.
-    if (registry_.size() > 64 && registryLive_ * 2 < registry_.size()) {
-        std::vector<Node*> dense;
-        dense.reserve(registryLive_);
+    // Close the gaps nodes left, in registration order, so the next frame's walk meets none.
+    if (registryLive_ < registry_.size()) {
+        std::size_t at = 0;
         for (Node* n : registry_)
             if (n) {
-                n->registryIndex_ = static_cast<std::int64_t>(dense.size());
-                dense.push_back(n);
+                n->registryIndex_ = static_cast<std::int64_t>(at);
+                registry_[at++] = n;
             }
-        registry_.swap(dense);
+        registry_.resize(at);
     }
 
     if (fade_.active) {

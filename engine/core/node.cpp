@@ -284,11 +284,7 @@ bool Node::stepQuietlyInGeneral(float dt, std::uint64_t frame) {
     if (!hasWork()) return false;  // the full step lets it go
     if (!running_) return true;
     if (updateScheduled_ || !timers_.empty() || liveActions_ != actions_.size()) return false;
-    if (actions_.size() == 1) {
-        RunningAction& only = actions_.front();
-        return only.addedFrame == frame ||
-               (only.lane.leaf && only.action->stepInLane(only.lane, dt));
-    }
+    // Every action moves along its lane, or none does.
     for (const RunningAction& a : actions_)
         if (a.addedFrame != frame && !(a.lane.leaf && a.action->laneTime(a.lane, dt) >= 0))
             return false;

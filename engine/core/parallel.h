@@ -27,11 +27,6 @@ class Helpers {
     Helpers(std::size_t, Fn&&) {}
 };
 
-template <class Fn>
-void parallelFor(std::size_t count, std::size_t, Fn&& fn) {
-    for (std::size_t i = 0; i < count; ++i) fn(i, std::size_t(0));
-}
-
 #else
 
 inline std::size_t workerCount(std::size_t pieces, std::size_t most) {
@@ -56,20 +51,17 @@ class Helpers {
     std::vector<std::thread> threads_;
 };
 
+#endif
+
 template <class Fn>
 void parallelFor(std::size_t count, std::size_t most, Fn&& fn) {
     const std::size_t workers = workerCount(count, most);
-    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> next{0}, nextWorker{1};
     auto work = [&](std::size_t worker) {
         for (std::size_t i; (i = next.fetch_add(1)) < count;) fn(i, worker);
     };
-    std::vector<std::thread> threads;
-    threads.reserve(workers - 1);
-    for (std::size_t w = 1; w < workers; ++w) threads.emplace_back(work, w);
+    Helpers helpers(workers - 1, [&] { work(nextWorker.fetch_add(1)); });
     work(0);
-    for (std::thread& t : threads) t.join();
 }
-
-#endif
 
 }  // namespace engine

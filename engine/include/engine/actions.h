@@ -66,8 +66,9 @@ class Action : public Ref {
     virtual bool extendLane(LaneDraft& lane);
     // Only sets properties of its target: a frame of it can do nothing else.
     virtual bool pure() const { return false; }
-    // Settles a drafted lane from the time the action stands at now.
-    void settleLane(const LaneDraft& draft, ActionLane& lane) const;
+    // Completes the lane drafted so far with this action's own windows and settles it from
+    // the time the action stands at now.
+    void settleLane(LaneDraft& draft, ActionLane& lane);
 
     double duration_;
     double elapsed_ = 0;
