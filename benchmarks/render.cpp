@@ -119,6 +119,7 @@ void BM_SceneFrame(benchmark::State& state) {
     }
     state.counters["draw_calls"] = r->drawCalls();
     state.counters["quads"] = double(sprites.size());
+    state.counters["hidden"] = r->hiddenQuads();
 }
 BENCHMARK(BM_SceneFrame)
     ->Arg(100)

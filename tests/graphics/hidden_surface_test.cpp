@@ -139,6 +139,17 @@ class HiddenSurfaceTest : public DrawTest {
                 draws.push_back(skew);
             }
         }
+        // Near misses: a small quad under a big opaque one that leaves one pixel of it showing,
+        // on each side in turn. Leaving it out would lose that pixel.
+        for (int k = 0; k < 4; ++k) {
+            const float x = float(60 + 160 * k), y = 900;
+            draws.push_back({-1, quadOver(Rect(x, y, 40, 40), {250, 60, 60, 255}), {}, {}, false});
+            const Rect over = k == 0   ? Rect(x - 20, y - 20, 59, 80)
+                              : k == 1 ? Rect(x + 1, y - 20, 59, 80)
+                              : k == 2 ? Rect(x - 20, y - 20, 80, 59)
+                                       : Rect(x - 20, y + 1, 80, 59);
+            draws.push_back({-1, quadOver(over, {90, 200, 90, 255}), {}, {}, false});
+        }
         return draws;
     }
 
@@ -165,6 +176,7 @@ TEST_F(HiddenSurfaceTest, SkippingCoveredPixelsChangesNoPixel) {
     drawAll(draws);
     r->endFrame();
     const int frameCalls = r->drawCalls();
+    const int hidden = r->hiddenQuads();
     const Image frame = shot();
 
     auto target = make<Texture>("reference", 768, 1024);
@@ -175,8 +187,10 @@ TEST_F(HiddenSurfaceTest, SkippingCoveredPixelsChangesNoPixel) {
     const int referenceCalls = r->drawCalls() - frameCalls;
     const Image reference = r->readTarget(target.get());
 
-    // The frame took the depth pass; the target drew everything in full.
-    EXPECT_EQ(frameCalls, referenceCalls + 1);
+    // The frame took the depth pass and left out what the overlays hid wholly; the target drew
+    // everything in full.
+    EXPECT_GT(hidden, 40);
+    EXPECT_LE(frameCalls, referenceCalls + 1);
     ASSERT_EQ(frame.rgba.size(), reference.rgba.size());
     int differing = 0, worst = 0;
     for (std::size_t i = 0; i < frame.rgba.size(); ++i) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/texture.h"
+#include "gles/hidden_cells.h"
 #include "gles/readback.h"
 #include "gles/shader.h"
 #include "gles/solid_parts.h"
@@ -85,6 +86,15 @@ struct SolidRun {
     std::size_t count = 0;
 };
 
+// A held quad's bounds and its solid runs, `runs` of them from `firstRun`.
+struct HeldQuad {
+    Vec2 least, most;
+    std::size_t firstRun = 0;
+    std::size_t runs = 0;
+    bool rectangle = false;  // the first run is its solid rectangle
+    bool hidden = false;     // left out: nearer quads cover every pixel of it
+};
+
 // Where drawing goes: the frame's framebuffer or a render target, with its own clips.
 struct Destination {
     Texture* target = nullptr;
@@ -153,6 +163,7 @@ class GlesRenderer final : public GlRenderer {
     void targetRelease(Texture* target) override;
     void flush() override;
     int drawCalls() const override { return drawCalls_; }
+    int hiddenQuads() const override { return hiddenQuads_; }
 
   private:
     void bindPipeline();
@@ -172,6 +183,7 @@ class GlesRenderer final : public GlRenderer {
     void pointAttributesAt(std::size_t firstVertex);
     void clearTo(Color color);
     void flushBatch();
+    void leaveOutHiddenQuads(const Destination& d);
     void hideCoveredPixels();
     void addQuad(const BatchKey& key, const Quad& quad, bool opaque, const gles::SolidParts* solid);
     void addSolids(const Quad& quad, const gles::SolidParts& solid, float z);
@@ -204,9 +216,12 @@ class GlesRenderer final : public GlRenderer {
     std::vector<SolidRun> solidRuns_;
     std::vector<Vertex> nearestFirst_;  // the same, reordered for the depth pass
     std::vector<GLushort> solidIndices_;
+    std::vector<HeldQuad> held_;
+    gles::HiddenCells hiddenCells_;
     std::size_t heldQuads_ = 0;
     float heldArea_ = 0;
     int drawCalls_ = 0;
+    int hiddenQuads_ = 0;
 
     // GL state as last set, so batches only change what differs.
     GLuint boundTexture_ = 0;
@@ -343,6 +358,7 @@ void GlesRenderer::beginFrame(Size design, Color clear) {
     frame_.design = design;
     frame_.clips.clear();
     drawCalls_ = 0;
+    hiddenQuads_ = 0;
     sweepDeadTextures();
     forgetFramebuffer();
     bindPipeline();
@@ -423,6 +439,13 @@ void GlesRenderer::addQuad(const BatchKey& key, const Quad& quad, bool opaque,
     }
     const Vec2 e1 = quad.pos[1] - quad.pos[0], e2 = quad.pos[2] - quad.pos[0];
     heldArea_ += std::fabs(e1.x * e2.y - e1.y * e2.x);
+    HeldQuad& held = held_.emplace_back();
+    held.least = held.most = quad.pos[0];
+    for (int i = 1; i < 4; ++i) {
+        held.least = {std::min(held.least.x, quad.pos[i].x), std::min(held.least.y, quad.pos[i].y)};
+        held.most = {std::max(held.most.x, quad.pos[i].x), std::max(held.most.y, quad.pos[i].y)};
+    }
+    held.firstRun = solidRuns_.size();
     // Only what is sure to cover every pixel it touches may hide others: full alpha, a blend
     // that replaces, all channels written and no clip (depth quads are not clipped). Render
     // targets have no depth to hide with, and the first quad held has nothing under it to hide
@@ -431,6 +454,7 @@ void GlesRenderer::addQuad(const BatchKey& key, const Quad& quad, bool opaque,
     if (depth && solid && solid->count > 0 && c.a == 255 && opaqueSourceReplaces(key.blend) &&
         key.mask == ColorMask{} && !key.scissor.on)
         addSolids(quad, *solid, z);
+    held_.back().runs = solidRuns_.size() - held_.back().firstRun;
 }
 
 void GlesRenderer::addSolids(const Quad& quad, const gles::SolidParts& solid, float z) {
@@ -463,6 +487,7 @@ void GlesRenderer::addSolids(const Quad& quad, const gles::SolidParts& solid, fl
         if (solid.part[k].area() * scale < least) continue;
         const gles::Polygon part = gles::clipToRect(solid.part[k], u0, v0, u1, v1);
         if (part.count < 3 || part.area() * scale < least) continue;
+        if (k == 0) held_.back().rectangle = true;
         solidRuns_.push_back({solids_.size(), std::size_t(part.count)});
         for (int i = 0; i < part.count; ++i) {
             const float s = (part.points[i].x - uv[0].x) / du,
@@ -506,6 +531,10 @@ void GlesRenderer::drawOverlay(Color color) {
     q.pos[1] = {d.design.width, 0};
     q.pos[2] = {0, d.design.height};
     q.pos[3] = {d.design.width, d.design.height};
+    // It samples only white, but a quad with its picture laid on it can hide what is under it.
+    q.uv[1] = {1, 0};
+    q.uv[2] = {0, 1};
+    q.uv[3] = {1, 1};
     q.color = color;
     // Full screen means past any clip too.
     addQuad({white_, BlendFunc{}, ColorMask{}, Scissor{}}, q, color.a == 255, &kWholeQuad);
@@ -664,13 +693,17 @@ void GlesRenderer::flushBatch() {
     if (batches_.empty()) {
         solids_.clear();
         solidRuns_.clear();
+        held_.clear();
         return;
     }
     useDestination();
     const Destination& d = targets_.empty() ? frame_ : targets_.back();
     const bool hide = d.depth && !solids_.empty() &&
                       heldArea_ > kOverdrawToHide * d.design.width * d.design.height;
-    if (hide) hideCoveredPixels();
+    if (hide) {
+        leaveOutHiddenQuads(d);
+        hideCoveredPixels();
+    }
     // Orphaning the buffer each time lets the driver keep the last batch's copy in flight.
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
@@ -700,8 +733,55 @@ void GlesRenderer::flushBatch() {
     vertices_.clear();
     solids_.clear();
     solidRuns_.clear();
+    held_.clear();
     heldQuads_ = 0;
     heldArea_ = 0;
+}
+
+// Quads whose every pixel a nearer quad's solid part covers would draw nothing past the depth
+// test: they are left out of both passes, nearest first so that each is judged by what lies
+// over it. Deep stacks of pictures cost the rasteriser a depth test per hidden pixel otherwise.
+void GlesRenderer::leaveOutHiddenQuads(const Destination& d) {
+    hiddenCells_.reset(d.design, d.width, d.height);
+    std::size_t left = 0;
+    for (std::size_t q = held_.size(); q-- > 0;) {
+        HeldQuad& held = held_[q];
+        if (hiddenCells_.hides(held.least, held.most)) {
+            // Its solid parts lie under nearer ones and would change no depth either.
+            held.hidden = true;
+            for (std::size_t k = 0; k < held.runs; ++k) solidRuns_[held.firstRun + k].count = 0;
+            ++left;
+            continue;
+        }
+        // Only the solid rectangle: the caps beside it are narrow, and rarely complete the
+        // cover of a whole quad.
+        if (held.rectangle) {
+            const SolidRun& run = solidRuns_[held.firstRun];
+            static_assert(gles::Polygon::kMax <= gles::HiddenCells::kMaxCorners);
+            Vec2 corners[gles::Polygon::kMax];
+            for (std::size_t i = 0; i < run.count; ++i)
+                corners[i] = {solids_[run.first + i].x, solids_[run.first + i].y};
+            hiddenCells_.cover(corners, int(run.count));
+        }
+    }
+    if (left == 0) return;
+    hiddenQuads_ += int(left);
+    // The quads drawn close up, in order, each batch keeping what is left of its own.
+    std::size_t kept = 0;
+    for (Batch& batch : batches_) {
+        const std::size_t first = kept;
+        for (std::size_t q = batch.firstQuad; q < batch.firstQuad + batch.quads; ++q) {
+            if (held_[q].hidden) continue;
+            if (kept != q)
+                std::copy_n(vertices_.begin() + std::ptrdiff_t(q * 4), 4,
+                            vertices_.begin() + std::ptrdiff_t(kept * 4));
+            ++kept;
+        }
+        batch.firstQuad = first;
+        batch.quads = kept - first;
+    }
+    vertices_.resize(kept * 4);
+    std::erase_if(batches_, [](const Batch& b) { return b.quads == 0; });
 }
 
 // Marks in the depth buffer, nearest first, the pixels each held quad's opaque part will
@@ -715,6 +795,7 @@ void GlesRenderer::hideCoveredPixels() {
     nearestFirst_.clear();
     solidIndices_.clear();
     for (auto run = solidRuns_.rbegin(); run != solidRuns_.rend(); ++run) {
+        if (run->count < 3) continue;
         if (nearestFirst_.size() + run->count - calls.back().firstVertex > kMaxCallVertices)
             calls.push_back({solidIndices_.size(), nearestFirst_.size()});
         const auto base = GLushort(nearestFirst_.size() - calls.back().firstVertex);

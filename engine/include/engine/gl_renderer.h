@@ -27,6 +27,9 @@ class GlRenderer : public Renderer {
     virtual bool upload(Texture* texture, const Image& image) = 0;
     // A render target's pixels, top row first, straight alpha; empty for anything else.
     virtual Image readTarget(Texture* target) = 0;
+    // Quads left out since beginFrame because nearer opaque ones covered every pixel of them
+    // (for benchmarks and tests).
+    virtual int hiddenQuads() const = 0;
 };
 
 }  // namespace engine
