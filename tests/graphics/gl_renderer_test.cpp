@@ -40,6 +40,31 @@ TEST_F(DrawTest, QuadCentreShowsPictureTimesTintOverTheClearColour) {
     }
 }
 
+TEST_F(DrawTest, GreyAndColouredRunsInOneFrameKeepTheirTints) {
+    // Runs of grey tints take a program of their own; a run with any colour in it, the full one.
+    RefPtr<Texture> a = solid(kWhite), b = solid(kWhite);
+    const Color half{255, 255, 255, 128}, sky{0, 128, 255, 255};
+    const struct {
+        Texture* tex;
+        Color tint, expected;
+    } steps[] = {
+        {a.get(), half, {128, 128, 128, 255}},
+        {b.get(), sky, sky},
+        {a.get(), kWhite, kWhite},
+        {b.get(), half, {128, 128, 128, 255}},
+        {b.get(), sky, sky},
+        {a.get(), {255, 255, 255, 64}, {64, 64, 64, 255}},
+    };
+    r->beginFrame(kDesign, kBlack);
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+        r->drawQuad(steps[i].tex, quadOver(Rect(float(i) * 100, 0, 90, 90), steps[i].tint), {}, {});
+    r->endFrame();
+    EXPECT_EQ(r->drawCalls(), 5);
+    const Image img = shot();
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+        EXPECT_TRUE(near(pixelAt(img, int(i) * 100 + 45, 45), steps[i].expected)) << i;
+}
+
 TEST_F(DrawTest, PictureTopRowIsDrawnAtTheQuadTop) {
     Image img = solidImage(2, 2, kBlue);
     for (int i = 0; i < 8; ++i) img.rgba[i] = i % 4 == 0 || i % 4 == 3 ? 255 : 0;  // top red

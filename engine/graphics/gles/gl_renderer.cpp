@@ -76,6 +76,7 @@ struct BatchKey {
 struct Batch {
     BatchKey key;
     bool opaque = true;  // every quad covers what is under it
+    bool grey = true;    // every quad's colour has four equal channels
     std::size_t firstQuad = 0;
     std::size_t quads = 0;
 };
@@ -275,6 +276,7 @@ GlesRenderer::~GlesRenderer() {
     glDeleteBuffers(1, &indexBuffer_);
     glDeleteBuffers(1, &solidIndexBuffer_);
     glDeleteProgram(program_.program);
+    glDeleteProgram(program_.greyProgram);
     glDeleteProgram(program_.depthProgram);
 }
 
@@ -424,7 +426,7 @@ void GlesRenderer::addQuad(const BatchKey& key, const Quad& quad, bool opaque,
     if (heldQuads_ >= std::size_t(kMaxHeldQuads)) flushBatch();
     if (batches_.empty() || !(batches_.back().key == key) ||
         batches_.back().quads >= std::size_t(kMaxQuads))
-        batches_.push_back({key, true, heldQuads_, 0});
+        batches_.push_back({key, true, true, heldQuads_, 0});
     Batch& batch = batches_.back();
     batch.opaque = batch.opaque && opaque;
     ++batch.quads;
@@ -433,6 +435,7 @@ void GlesRenderer::addQuad(const BatchKey& key, const Quad& quad, bool opaque,
     ++heldQuads_;
     const Color c = quad.color;
     const std::uint8_t r = scale255(c.r, c.a), g = scale255(c.g, c.a), b = scale255(c.b, c.a);
+    batch.grey = batch.grey && r == c.a && g == c.a && b == c.a;
     for (int i = 0; i < 4; ++i) {
         vertices_.push_back(
             {quad.pos[i].x, quad.pos[i].y, z, quad.uv[i].x, quad.uv[i].y, r, g, b, c.a});
@@ -591,6 +594,8 @@ void GlesRenderer::flush() {
 }
 
 void GlesRenderer::bindPipeline() {
+    glUseProgram(program_.greyProgram);
+    glUniform1i(program_.greySampler, 0);
     glUseProgram(program_.program);
     glUniform1i(program_.sampler, 0);
     glActiveTexture(GL_TEXTURE0);
@@ -622,6 +627,9 @@ void GlesRenderer::useDestination() {
     const Destination& d = targets_.empty() ? frame_ : targets_.back();
     bindFramebuffer(d.framebuffer);
     glViewport(0, 0, d.width, d.height);
+    glUseProgram(program_.greyProgram);
+    setDesignToClip(program_.greyTransform, d);
+    glUseProgram(program_.program);
     setDesignToClip(program_.transform, d);
 }
 
@@ -707,6 +715,7 @@ void GlesRenderer::flushBatch() {
     // Orphaning the buffer each time lets the driver keep the last batch's copy in flight.
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
+    GLuint drawingWith = program_.program;
     for (const Batch& batch : batches_) {
         const BatchKey& key = batch.key;
         if (key.texture != boundTexture_) {
@@ -723,11 +732,14 @@ void GlesRenderer::flushBatch() {
         }
         setMask(key.mask);
         setScissor(key.scissor);
+        const GLuint program = batch.grey ? program_.greyProgram : program_.program;
+        if (program != drawingWith) glUseProgram(drawingWith = program);
         pointAttributesAt(batch.firstQuad * 4);
         glDrawElements(GL_TRIANGLES, GLsizei(batch.quads * 6), GL_UNSIGNED_SHORT, nullptr);
         ++drawCalls_;
     }
     if (hide) glDisable(GL_DEPTH_TEST);
+    if (drawingWith != program_.program) glUseProgram(program_.program);
     pointAttributesAt(0);
     batches_.clear();
     vertices_.clear();

@@ -27,6 +27,33 @@ void main() {
 }
 )";
 
+// Most quads are tinted grey or not at all (a premultiplied colour with equal channels): one
+// factor for all four channels, so the rasteriser carries one value per pixel instead of four.
+// The products are the very same.
+constexpr const char* kGreyVertex = R"(#version 100
+attribute vec3 aPosition;
+attribute vec2 aTexCoord;
+attribute vec4 aColor;
+uniform vec4 uTransform;
+varying vec2 vTexCoord;
+varying float vAlpha;
+void main() {
+    gl_Position = vec4(aPosition.xy * uTransform.xy + uTransform.zw, aPosition.z, 1.0);
+    vTexCoord = aTexCoord;
+    vAlpha = aColor.a;
+}
+)";
+
+constexpr const char* kGreyFragment = R"(#version 100
+precision mediump float;
+uniform sampler2D uTexture;
+varying vec2 vTexCoord;
+varying float vAlpha;
+void main() {
+    gl_FragColor = texture2D(uTexture, vTexCoord) * vAlpha;
+}
+)";
+
 // The depth pass writes depth only: the same position, no texture to read.
 constexpr const char* kDepthVertex = R"(#version 100
 attribute vec3 aPosition;
@@ -109,14 +136,19 @@ GLuint link(const char* vertex, const char* fragment, std::string* error) {
 
 bool buildQuadProgram(QuadProgram* out, std::string* error) {
     const GLuint program = link(kVertex, kFragment, error);
-    const GLuint depth = program ? link(kDepthVertex, kDepthFragment, error) : 0;
+    const GLuint grey = program ? link(kGreyVertex, kGreyFragment, error) : 0;
+    const GLuint depth = grey ? link(kDepthVertex, kDepthFragment, error) : 0;
     if (!depth) {
-        if (program) glDeleteProgram(program);
+        for (GLuint made : {program, grey})
+            if (made) glDeleteProgram(made);
         return false;
     }
     out->program = program;
     out->transform = glGetUniformLocation(program, "uTransform");
     out->sampler = glGetUniformLocation(program, "uTexture");
+    out->greyProgram = grey;
+    out->greyTransform = glGetUniformLocation(grey, "uTransform");
+    out->greySampler = glGetUniformLocation(grey, "uTexture");
     out->depthProgram = depth;
     out->depthTransform = glGetUniformLocation(depth, "uTransform");
     return true;

@@ -1,7 +1,8 @@
 #pragma once
-// The one program every quad is drawn with: position (with the depth that lets later opaque
-// quads hide earlier ones), texture coordinate and premultiplied colour per vertex, one texture.
-// Beside it, the depth pass's own program, which reads nothing but positions.
+// The program quads are drawn with: position (with the depth that lets later opaque quads hide
+// earlier ones), texture coordinate and premultiplied colour per vertex, one texture. Beside
+// it, the same for runs of quads whose colour is a grey (alpha alone), and the depth pass's own
+// program, which reads nothing but positions.
 
 #include <GLES2/gl2.h>
 
@@ -17,12 +18,16 @@ struct QuadProgram {
     GLuint program = 0;
     GLint transform = -1;  // vec4: scale x, scale y, offset x, offset y (design to clip space)
     GLint sampler = -1;
+    // The same for quads whose premultiplied colour has four equal channels.
+    GLuint greyProgram = 0;
+    GLint greyTransform = -1;
+    GLint greySampler = -1;
     // The depth pass's: the same positions, nothing sampled.
     GLuint depthProgram = 0;
     GLint depthTransform = -1;
 };
 
-// Both programs; false, with the reason in `error`, when they do not compile or link.
+// All three programs; false, with the reason in `error`, when they do not compile or link.
 bool buildQuadProgram(QuadProgram* out, std::string* error);
 
 }  // namespace engine::gles
