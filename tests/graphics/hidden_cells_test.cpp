@@ -65,6 +65,14 @@ TEST(HiddenCells, StretchedAndOddSizedDestinations) {
     cells.cover(all.data(), int(all.size()));
     EXPECT_TRUE(cells.hides({700, 10}, {770, 90}));
 
+    // A solid with a corner that is not a number, or infinitely far, covers nothing.
+    cells.reset({768, 1024}, 768, 1024);
+    const std::vector<Vec2> broken{{0, 0}, {std::nanf(""), 0}, {500, 500}, {0, 500}};
+    const std::vector<Vec2> endless{{0, 0}, {INFINITY, 0}, {INFINITY, 500}, {0, 500}};
+    cells.cover(broken.data(), int(broken.size()));
+    cells.cover(endless.data(), int(endless.size()));
+    EXPECT_FALSE(cells.hides({100, 100}, {200, 200}));
+
     // An empty destination hides nothing.
     cells.reset({768, 1024}, 0, 0);
     cells.cover(solid.data(), int(solid.size()));

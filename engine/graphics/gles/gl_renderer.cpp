@@ -444,10 +444,15 @@ void GlesRenderer::addQuad(const BatchKey& key, const Quad& quad, bool opaque,
     heldArea_ += std::fabs(e1.x * e2.y - e1.y * e2.x);
     HeldQuad& held = held_.emplace_back();
     held.least = held.most = quad.pos[0];
-    for (int i = 1; i < 4; ++i) {
-        held.least = {std::min(held.least.x, quad.pos[i].x), std::min(held.least.y, quad.pos[i].y)};
-        held.most = {std::max(held.most.x, quad.pos[i].x), std::max(held.most.y, quad.pos[i].y)};
+    bool finite = true;
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = quad.pos[i];
+        finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
+        held.least = {std::min(held.least.x, p.x), std::min(held.least.y, p.y)};
+        held.most = {std::max(held.most.x, p.x), std::max(held.most.y, p.y)};
     }
+    // Bounds that are not a number are never judged hidden.
+    if (!finite) held.least.x = std::nanf("");
     held.firstRun = solidRuns_.size();
     // Only what is sure to cover every pixel it touches may hide others: full alpha, a blend
     // that replaces, all channels written and no clip (depth quads are not clipped). Render

@@ -64,6 +64,8 @@ void HiddenCells::cover(const Vec2* designCorners, int count) {
         float top, bottom, x, across;
     } edges[kMaxCorners];
     float top = designCorners[0].y * scaleY_, bottom = top;
+    for (int i = 0; i < count; ++i)
+        if (!std::isfinite(designCorners[i].x) || !std::isfinite(designCorners[i].y)) return;
     for (int i = 0; i < count; ++i) {
         const Vec2 d0 = designCorners[i], d1 = designCorners[(i + 1) % count];
         Vec2 a{d0.x * scaleX_, d0.y * scaleY_}, b{d1.x * scaleX_, d1.y * scaleY_};
