@@ -3,56 +3,48 @@
 namespace engine::gles {
 namespace {
 
-constexpr const char* kVertex = R"(#version 100
+// The quads' program. Most quads are tinted grey or not at all (a premultiplied colour with
+// equal channels): built with GREY, it carries one factor for all four channels, so the
+// rasteriser interpolates one value per pixel instead of four. The products are the very same.
+constexpr const char* kVertex = R"(
 attribute vec3 aPosition;
 attribute vec2 aTexCoord;
 attribute vec4 aColor;
 uniform vec4 uTransform;
 varying vec2 vTexCoord;
-varying vec4 vColor;
+#ifdef GREY
+varying float vTint;
+#else
+varying vec4 vTint;
+#endif
 void main() {
     gl_Position = vec4(aPosition.xy * uTransform.xy + uTransform.zw, aPosition.z, 1.0);
     vTexCoord = aTexCoord;
-    vColor = aColor;
+#ifdef GREY
+    vTint = aColor.a;
+#else
+    vTint = aColor;
+#endif
 }
 )";
 
-constexpr const char* kFragment = R"(#version 100
+constexpr const char* kFragment = R"(
 precision mediump float;
 uniform sampler2D uTexture;
 varying vec2 vTexCoord;
-varying vec4 vColor;
+#ifdef GREY
+varying float vTint;
+#else
+varying vec4 vTint;
+#endif
 void main() {
-    gl_FragColor = texture2D(uTexture, vTexCoord) * vColor;
+    gl_FragColor = texture2D(uTexture, vTexCoord) * vTint;
 }
 )";
 
-// Most quads are tinted grey or not at all (a premultiplied colour with equal channels): one
-// factor for all four channels, so the rasteriser carries one value per pixel instead of four.
-// The products are the very same.
-constexpr const char* kGreyVertex = R"(#version 100
-attribute vec3 aPosition;
-attribute vec2 aTexCoord;
-attribute vec4 aColor;
-uniform vec4 uTransform;
-varying vec2 vTexCoord;
-varying float vAlpha;
-void main() {
-    gl_Position = vec4(aPosition.xy * uTransform.xy + uTransform.zw, aPosition.z, 1.0);
-    vTexCoord = aTexCoord;
-    vAlpha = aColor.a;
+std::string quadSource(const char* body, bool grey) {
+    return std::string("#version 100\n") + (grey ? "#define GREY\n" : "") + body;
 }
-)";
-
-constexpr const char* kGreyFragment = R"(#version 100
-precision mediump float;
-uniform sampler2D uTexture;
-varying vec2 vTexCoord;
-varying float vAlpha;
-void main() {
-    gl_FragColor = texture2D(uTexture, vTexCoord) * vAlpha;
-}
-)";
 
 // The depth pass writes depth only: the same position, no texture to read.
 constexpr const char* kDepthVertex = R"(#version 100
@@ -135,8 +127,11 @@ GLuint link(const char* vertex, const char* fragment, std::string* error) {
 }  // namespace
 
 bool buildQuadProgram(QuadProgram* out, std::string* error) {
-    const GLuint program = link(kVertex, kFragment, error);
-    const GLuint grey = program ? link(kGreyVertex, kGreyFragment, error) : 0;
+    const GLuint program =
+        link(quadSource(kVertex, false).c_str(), quadSource(kFragment, false).c_str(), error);
+    const GLuint grey = program ? link(quadSource(kVertex, true).c_str(),
+                                       quadSource(kFragment, true).c_str(), error)
+                                : 0;
     const GLuint depth = grey ? link(kDepthVertex, kDepthFragment, error) : 0;
     if (!depth) {
         for (GLuint made : {program, grey})
