@@ -87,9 +87,25 @@ struct SolidRun {
     std::size_t count = 0;
 };
 
+// A quad's upright bounds, and whether all its corners are finite.
+struct QuadBounds {
+    Vec2 least, most;
+    bool finite = true;
+};
+
+QuadBounds boundsOf(const Quad& quad) {
+    QuadBounds b{quad.pos[0], quad.pos[0]};
+    for (const Vec2 p : quad.pos) {
+        b.finite = b.finite && std::isfinite(p.x) && std::isfinite(p.y);
+        b.least = {std::min(b.least.x, p.x), std::min(b.least.y, p.y)};
+        b.most = {std::max(b.most.x, p.x), std::max(b.most.y, p.y)};
+    }
+    return b;
+}
+
 // A held quad's bounds and its solid runs, `runs` of them from `firstRun`.
 struct HeldQuad {
-    Vec2 least, most;
+    QuadBounds bounds;
     std::size_t firstRun = 0;
     std::size_t runs = 0;
     bool rectangle = false;  // the first run is its solid rectangle
@@ -186,7 +202,8 @@ class GlesRenderer final : public GlRenderer {
     void flushBatch();
     void leaveOutHiddenQuads(const Destination& d);
     void hideCoveredPixels();
-    void addQuad(const BatchKey& key, const Quad& quad, bool opaque, const gles::SolidParts* solid);
+    void addQuad(const BatchKey& key, const Quad& quad, const QuadBounds& bounds, bool opaque,
+                 const gles::SolidParts* solid);
     void addSolids(const Quad& quad, const gles::SolidParts& solid, float z);
     GpuTexture* resolve(Texture* texture);
     GpuTexture* resolveTarget(Texture* target);
@@ -383,13 +400,9 @@ void GlesRenderer::endFrame() {
 // True when no pixel the quad could touch is shown: wholly off the destination or outside its
 // clip, with a unit to spare for rounding. Such a quad is left out before its picture is
 // decoded, so a panel's items scrolled out of view or pieces waiting off screen cost nothing.
-bool outOfSight(const Quad& quad, const Destination& d) {
+bool outOfSight(const QuadBounds& b, const Destination& d) {
     constexpr float kSpare = 1;
-    float x0 = quad.pos[0].x, x1 = x0, y0 = quad.pos[0].y, y1 = y0;
-    for (int i = 1; i < 4; ++i) {
-        x0 = std::min(x0, quad.pos[i].x), x1 = std::max(x1, quad.pos[i].x);
-        y0 = std::min(y0, quad.pos[i].y), y1 = std::max(y1, quad.pos[i].y);
-    }
+    const float x0 = b.least.x, x1 = b.most.x, y0 = b.least.y, y1 = b.most.y;
     const Rect shown =
         d.clips.empty() ? Rect(0, 0, d.design.width, d.design.height) : d.clips.back();
     const float sx0 = std::max(0.f, shown.minX()), sx1 = std::min(d.design.width, shown.maxX());
@@ -399,7 +412,8 @@ bool outOfSight(const Quad& quad, const Destination& d) {
 
 void GlesRenderer::drawQuad(Texture* texture, const Quad& quad, BlendFunc blend, ColorMask mask) {
     if (quad.color.a == 0 && transparentIsNoOp(blend)) return;
-    if (outOfSight(quad, targets_.empty() ? frame_ : targets_.back())) return;
+    const QuadBounds bounds = boundsOf(quad);
+    if (outOfSight(bounds, targets_.empty() ? frame_ : targets_.back())) return;
     if (lookingAhead_) {
         if (texture && !texture->isRenderTarget() && !textures_.count(texture->id()) &&
             noted_.insert(texture->id()).second)
@@ -418,11 +432,11 @@ void GlesRenderer::drawQuad(Texture* texture, const Quad& quad, BlendFunc blend,
         opaque = opaque && g->opaque;
         solid = &g->solid;
     }
-    addQuad(key, quad, opaque, solid);
+    addQuad(key, quad, bounds, opaque, solid);
 }
 
-void GlesRenderer::addQuad(const BatchKey& key, const Quad& quad, bool opaque,
-                           const gles::SolidParts* solid) {
+void GlesRenderer::addQuad(const BatchKey& key, const Quad& quad, const QuadBounds& bounds,
+                           bool opaque, const gles::SolidParts* solid) {
     if (heldQuads_ >= std::size_t(kMaxHeldQuads)) flushBatch();
     if (batches_.empty() || !(batches_.back().key == key) ||
         batches_.back().quads >= std::size_t(kMaxQuads))
@@ -442,18 +456,7 @@ void GlesRenderer::addQuad(const BatchKey& key, const Quad& quad, bool opaque,
     }
     const Vec2 e1 = quad.pos[1] - quad.pos[0], e2 = quad.pos[2] - quad.pos[0];
     heldArea_ += std::fabs(e1.x * e2.y - e1.y * e2.x);
-    HeldQuad& held = held_.emplace_back();
-    held.least = held.most = quad.pos[0];
-    bool finite = true;
-    for (int i = 0; i < 4; ++i) {
-        const Vec2 p = quad.pos[i];
-        finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
-        held.least = {std::min(held.least.x, p.x), std::min(held.least.y, p.y)};
-        held.most = {std::max(held.most.x, p.x), std::max(held.most.y, p.y)};
-    }
-    // Bounds that are not a number are never judged hidden.
-    if (!finite) held.least.x = std::nanf("");
-    held.firstRun = solidRuns_.size();
+    held_.push_back({bounds, solidRuns_.size()});
     // Only what is sure to cover every pixel it touches may hide others: full alpha, a blend
     // that replaces, all channels written and no clip (depth quads are not clipped). Render
     // targets have no depth to hide with, and the first quad held has nothing under it to hide
@@ -545,7 +548,8 @@ void GlesRenderer::drawOverlay(Color color) {
     q.uv[3] = {1, 1};
     q.color = color;
     // Full screen means past any clip too.
-    addQuad({white_, BlendFunc{}, ColorMask{}, Scissor{}}, q, color.a == 255, &kWholeQuad);
+    addQuad({white_, BlendFunc{}, ColorMask{}, Scissor{}}, q, boundsOf(q), color.a == 255,
+            &kWholeQuad);
 }
 
 void GlesRenderer::targetClear(Texture* target, Color color) {
@@ -763,7 +767,8 @@ void GlesRenderer::leaveOutHiddenQuads(const Destination& d) {
     std::size_t left = 0;
     for (std::size_t q = held_.size(); q-- > 0;) {
         HeldQuad& held = held_[q];
-        if (hiddenCells_.hides(held.least, held.most)) {
+        // Bounds that are not finite are never judged hidden.
+        if (held.bounds.finite && hiddenCells_.hides(held.bounds.least, held.bounds.most)) {
             // Its solid parts lie under nearer ones and would change no depth either.
             held.hidden = true;
             for (std::size_t k = 0; k < held.runs; ++k) solidRuns_[held.firstRun + k].count = 0;

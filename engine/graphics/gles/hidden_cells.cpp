@@ -19,6 +19,22 @@ int above(float at, int limit) {
     return int(std::ceil(std::clamp(at, -1.f, float(limit + 1))));
 }
 
+// The first and last of `cells` cells along a line of `pixels` pixels whose pixel centres, with
+// the spare, all lie within [from, to] (pixels); the last cell may be narrower than the rest.
+int firstCellFrom(float from, int cells) {
+    return std::max(0, above((from - 0.5f + kSpare) / kCellPixels, cells));
+}
+int lastCellTo(float to, int cells, int pixels) {
+    const int last =
+        std::min(cells - 1, below((to - (kCellPixels - 0.5f) - kSpare) / kCellPixels, cells));
+    return last == cells - 2 && float(pixels) - 0.5f + kSpare <= to ? cells - 1 : last;
+}
+
+// The bits of one word from bit `from` to bit `to`, both included.
+std::uint64_t bitsFromTo(int from, int to) {
+    return (~std::uint64_t(0) >> (63 - (to - from))) << from;
+}
+
 }  // namespace
 
 void HiddenCells::reset(Size design, int width, int height) {
@@ -49,8 +65,7 @@ bool HiddenCells::hides(Vec2 least, Vec2 most) const {
     for (int r = y0 / kCellPixels; r <= y1 / kCellPixels; ++r) {
         const std::uint64_t* row = &bits_[std::size_t(r) * std::size_t(words_)];
         for (int w = w0; w <= w1; ++w) {
-            const int from = w == w0 ? c0 % 64 : 0, to = w == w1 ? c1 % 64 : 63;
-            const std::uint64_t want = (~std::uint64_t(0) >> (63 - (to - from))) << from;
+            const std::uint64_t want = bitsFromTo(w == w0 ? c0 % 64 : 0, w == w1 ? c1 % 64 : 63);
             if ((row[w] & want) != want) return false;
         }
     }
@@ -59,39 +74,32 @@ bool HiddenCells::hides(Vec2 least, Vec2 most) const {
 
 void HiddenCells::cover(const Vec2* designCorners, int count) {
     if (columns_ == 0 || count < 3 || count > kMaxCorners) return;
+    Vec2 corners[kMaxCorners];
+    for (int i = 0; i < count; ++i) {
+        if (!std::isfinite(designCorners[i].x) || !std::isfinite(designCorners[i].y)) return;
+        corners[i] = {designCorners[i].x * scaleX_, designCorners[i].y * scaleY_};
+    }
+    Vec2 least = corners[0], most = least;
+    for (int i = 1; i < count; ++i) {
+        least = {std::min(least.x, corners[i].x), std::min(least.y, corners[i].y)};
+        most = {std::max(most.x, corners[i].x), std::max(most.y, corners[i].y)};
+    }
+    // Most solid parts are upright rectangles: the same cells in every row they wholly span.
+    if (count == 4 && isUpright(designCorners)) {
+        const int c0 = firstCellFrom(least.x, columns_), c1 = lastCellTo(most.x, columns_, width_);
+        const int r1 = lastCellTo(most.y, rows_, height_);
+        if (c0 <= c1)
+            for (int r = firstCellFrom(least.y, rows_); r <= r1; ++r) setRun(r, c0, c1);
+        return;
+    }
     // Each edge once, top end first: its rows, and how far it moves across per pixel down.
     struct Edge {
         float top, bottom, x, across;
     } edges[kMaxCorners];
-    float top = designCorners[0].y * scaleY_, bottom = top;
-    for (int i = 0; i < count; ++i)
-        if (!std::isfinite(designCorners[i].x) || !std::isfinite(designCorners[i].y)) return;
     for (int i = 0; i < count; ++i) {
-        const Vec2 d0 = designCorners[i], d1 = designCorners[(i + 1) % count];
-        Vec2 a{d0.x * scaleX_, d0.y * scaleY_}, b{d1.x * scaleX_, d1.y * scaleY_};
+        Vec2 a = corners[i], b = corners[(i + 1) % count];
         if (b.y < a.y) std::swap(a, b);
         edges[i] = {a.y, b.y, a.x, b.y > a.y ? (b.x - a.x) / (b.y - a.y) : 0.f};
-        top = std::min(top, a.y);
-        bottom = std::max(bottom, b.y);
-    }
-    if (!(top <= bottom)) return;
-    const int r0 = std::max(0, below(top, height_) / kCellPixels);
-    const int r1 = std::min(rows_ - 1, below(bottom, height_) / kCellPixels);
-    // Most solid parts are upright rectangles: the same cells in every row they wholly span.
-    if (count == 4 && isUpright(designCorners)) {
-        float left = designCorners[0].x * scaleX_, right = left;
-        for (int i = 1; i < 4; ++i) {
-            left = std::min(left, designCorners[i].x * scaleX_);
-            right = std::max(right, designCorners[i].x * scaleX_);
-        }
-        const int c0 = firstCellFrom(left), c1 = lastCellTo(right);
-        const int rows0 = std::max(0, above((top - 0.5f + kSpare) / kCellPixels, rows_));
-        int rows1 = std::min(rows_ - 1,
-                             below((bottom - (kCellPixels - 0.5f) - kSpare) / kCellPixels, rows_));
-        if (rows1 == rows_ - 2 && float(height_) - 0.5f + kSpare <= bottom) rows1 = rows_ - 1;
-        if (c0 <= c1)
-            for (int r = rows0; r <= rows1; ++r) setRun(r, c0, c1);
-        return;
     }
     // Where a horizontal line crosses the polygon's edges; false if it misses them all. An
     // edge along the line adds nothing its neighbours do not.
@@ -107,6 +115,8 @@ void HiddenCells::cover(const Vec2* designCorners, int count) {
         }
         return met;
     };
+    const int r0 = std::max(0, below(least.y, height_) / kCellPixels);
+    const int r1 = std::min(rows_ - 1, below(most.y, height_) / kCellPixels);
     for (int r = r0; r <= r1; ++r) {
         // The band of the row's pixel centres, with the spare. A convex polygon's left edge is
         // furthest right, and its right edge furthest left, at one end of a band: what lies
@@ -116,8 +126,8 @@ void HiddenCells::cover(const Vec2* designCorners, int count) {
         const float y1 = float(lastRow) + 0.5f + kSpare;
         float left0, right0, left1, right1;
         if (!span(y0, &left0, &right0) || !span(y1, &left1, &right1)) continue;
-        const int c0 = firstCellFrom(std::max(left0, left1));
-        const int c1 = lastCellTo(std::min(right0, right1));
+        const int c0 = firstCellFrom(std::max(left0, left1), columns_);
+        const int c1 = lastCellTo(std::min(right0, right1), columns_, width_);
         if (c0 <= c1) setRun(r, c0, c1);
     }
 }
@@ -127,22 +137,10 @@ bool HiddenCells::isUpright(const Vec2* c) {
            (c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x);
 }
 
-// The first and last cells of a row whose pixel centres, with the spare, all lie within
-// [from, to] (pixels); the last cell of a row may be narrower.
-int HiddenCells::firstCellFrom(float from) const {
-    return std::max(0, above((from - 0.5f + kSpare) / kCellPixels, columns_));
-}
-int HiddenCells::lastCellTo(float to) const {
-    const int last =
-        std::min(columns_ - 1, below((to - (kCellPixels - 0.5f) - kSpare) / kCellPixels, columns_));
-    return last == columns_ - 2 && float(width_) - 0.5f + kSpare <= to ? columns_ - 1 : last;
-}
-
 void HiddenCells::setRun(int row, int first, int last) {
     std::uint64_t* bits = &bits_[std::size_t(row) * std::size_t(words_)];
     for (int w = first / 64; w <= last / 64; ++w) {
-        const int from = w == first / 64 ? first % 64 : 0, to = w == last / 64 ? last % 64 : 63;
-        bits[w] |= (~std::uint64_t(0) >> (63 - (to - from))) << from;
+        bits[w] |= bitsFromTo(w == first / 64 ? first % 64 : 0, w == last / 64 ? last % 64 : 63);
     }
 }
 

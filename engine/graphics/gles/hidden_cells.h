@@ -26,8 +26,6 @@ class HiddenCells {
 
   private:
     static bool isUpright(const Vec2* corners);
-    int firstCellFrom(float from) const;
-    int lastCellTo(float to) const;
     void setRun(int row, int first, int last);
 
     float scaleX_ = 1, scaleY_ = 1;  // pixels per design unit
