@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "manifest/manifest.h"
 #include "pack_files.h"
@@ -225,6 +227,38 @@ const char* const kParticleKeys[] = {"maxParticles",
                                      "blendFuncSource",
                                      "blendFuncDestination",
                                      "textureFileName"};
+
+// The desktop's hicolor theme, the window and the web app's manifest all take these names.
+TEST(Pack, IconsAreSquarePngsAtEverySizeTheDesktopAndTheWebAsk) {
+    struct Icon {
+        std::string name;
+        int size;
+        bool maskable;
+    };
+    std::vector<Icon> icons;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 180, 192, 256, 512})
+        icons.push_back({"velorine-" + std::to_string(size) + ".png", size, false});
+    for (int size : {192, 512})
+        icons.push_back({"velorine-maskable-" + std::to_string(size) + ".png", size, true});
+    for (const Icon& icon : icons) {
+        SCOPED_TRACE(icon.name);
+        packtest::Rgba8 img;
+        ASSERT_TRUE(packtest::readPngPixels(fs::path(VELORINE_BUILT_ICON_DIR) / icon.name, &img));
+        ASSERT_EQ(img.width, icon.size);
+        ASSERT_EQ(img.height, icon.size);
+        const int last = icon.size - 1, mid = icon.size / 2;
+        // A launcher crops maskable icons itself, so they fill the square; the others have
+        // rounded, clear corners and an opaque middle.
+        if (icon.maskable) {
+            EXPECT_TRUE(fullyOpaque(img));
+        } else {
+            const int corners[][2] = {{0, 0}, {last, 0}, {0, last}, {last, last}};
+            for (const auto& corner : corners)
+                EXPECT_EQ(img.alphaAt(corner[0], corner[1]), 0) << corner[0] << "," << corner[1];
+            EXPECT_EQ(img.alphaAt(mid, mid), 255);
+        }
+    }
+}
 
 TEST(Pack, ParticleFilesArePlistDictsNamingAPackTexture) {
     int bursts = 0, streams = 0;

@@ -1,11 +1,12 @@
 // velorine_assetgen: writes the placeholder asset pack that the manifest describes.
 //
 //   velorine_assetgen --manifest FILE [--labels FILE] --out DIR [--font TTF] [--jobs N]
-//                     [--prune]
+//                     [--prune] [--icons DIR]
 //
 // The labels default to labels.txt beside the manifest; every picture needs one.
 // Files whose bytes are already right are left untouched. --prune removes pictures, sounds and
-// particle files in DIR that the manifest no longer lists.
+// particle files in DIR that the manifest no longer lists. --icons also draws the game's icons
+// from the title's art into that folder.
 
 #include <algorithm>
 #include <atomic>
@@ -19,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "icon.h"
 #include "manifest/labels.h"
 #include "manifest/manifest.h"
 #include "picture.h"
@@ -38,6 +40,7 @@ struct Options {
     std::string manifest;
     std::string labels;
     std::string out;
+    std::string icons;
     std::string font = kDefaultFont;
     unsigned jobs = 0;
     bool prune = false;
@@ -57,6 +60,8 @@ std::optional<Options> parseArgs(int argc, char** argv) {
             o.labels = v;
         } else if (arg == "--out" && (v = value())) {
             o.out = v;
+        } else if (arg == "--icons" && (v = value())) {
+            o.icons = v;
         } else if (arg == "--font" && (v = value())) {
             o.font = v;
         } else if (arg == "--jobs" && (v = value())) {
@@ -104,6 +109,42 @@ bool writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     return static_cast<bool>(out);
 }
 
+// Writes the bytes unless the file already holds them; false (with `error` set) on failure.
+bool updateFile(const fs::path& path, const std::vector<std::uint8_t>& bytes, bool* written,
+                std::string* error) {
+    *written = false;
+    if (sameContent(path, bytes)) return true;
+    if (!writeFile(path, bytes)) {
+        *error = "cannot write " + path.string();
+        return false;
+    }
+    *written = true;
+    return true;
+}
+
+// The icons into `dir`; returns how many failed, each reported.
+int writeIcons(const manifest::Manifest& pack, const fs::path& dir) {
+    std::string error;
+    assetgen::IconArt art;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!assetgen::titleArt(pack, &art, &error)) {
+        std::fprintf(stderr, "velorine_assetgen: %s\n", error.c_str());
+        return 1;
+    }
+    int failures = 0;
+    for (const assetgen::IconFile& f : assetgen::iconFiles()) {
+        std::vector<std::uint8_t> bytes;
+        bool written = false;
+        if (!assetgen::encodePng(assetgen::drawIcon(art, f.size, f.maskable), &bytes, &error) ||
+            !updateFile(dir / f.name, bytes, &written, &error)) {
+            std::fprintf(stderr, "velorine_assetgen: %s: %s\n", f.name.c_str(), error.c_str());
+            ++failures;
+        }
+    }
+    return failures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,7 +152,7 @@ int main(int argc, char** argv) {
     if (!options) {
         std::fprintf(stderr,
                      "usage: velorine_assetgen --manifest FILE [--labels FILE] --out DIR "
-                     "[--font TTF] [--jobs N] [--prune]\n");
+                     "[--font TTF] [--jobs N] [--prune] [--icons DIR]\n");
         return 2;
     }
     std::string error;
@@ -146,12 +187,8 @@ int main(int argc, char** argv) {
         for (size_t i = nextEntry++; i < entries.size(); i = nextEntry++) {
             std::vector<std::uint8_t> bytes;
             if (!makeFile(entries[i], *labels, &text, &bytes, &errors[i])) continue;
-            fs::path path = outDir / entries[i].name;
-            if (sameContent(path, bytes)) continue;
-            if (writeFile(path, bytes))
-                written[i] = 1;
-            else
-                errors[i] = "cannot write " + path.string();
+            bool wrote = false;
+            if (updateFile(outDir / entries[i].name, bytes, &wrote, &errors[i])) written[i] = wrote;
         }
     };
     unsigned jobs =
@@ -169,6 +206,8 @@ int main(int argc, char** argv) {
                      errors[i].c_str());
         ++failures;
     }
+
+    if (!options->icons.empty()) failures += writeIcons(*pack, options->icons);
 
     int pruned = 0;
     if (options->prune) {

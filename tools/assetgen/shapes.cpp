@@ -83,11 +83,6 @@ double roundRectDistance(P p, double x0, double y0, double x1, double y1, double
     return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - r;
 }
 
-void roundRect(Canvas& c, double x0, double y0, double x1, double y1, double r, Rgba colour) {
-    fillDistance(
-        c, x0, y0, x1, y1, [=](P p) { return roundRectDistance(p, x0, y0, x1, y1, r); }, colour);
-}
-
 void roundRectRing(Canvas& c, double x0, double y0, double x1, double y1, double r, double width,
                    Rgba colour) {
     fillDistance(
@@ -278,6 +273,11 @@ void ring(Canvas& c, Rgba base) {
 }
 
 }  // namespace
+
+void roundRect(Canvas& c, double x0, double y0, double x1, double y1, double r, Rgba colour) {
+    fillDistance(
+        c, x0, y0, x1, y1, [=](P p) { return roundRectDistance(p, x0, y0, x1, y1, r); }, colour);
+}
 
 void drawShape(Canvas& c, std::string_view shape, Rgba base) {
     if (shape == "face")
