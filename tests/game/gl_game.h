@@ -53,6 +53,9 @@ class GlGame {
         return gl_->readPixels();
     }
     engine::Image target(engine::Texture* t) { return renderer_->readTarget(t); }
+    // The GL objects dropped, as a phone's browser does to a sleeping tab, and built again.
+    void loseDevice() { renderer_->deviceLost(true); }
+    bool restoreDevice() { return renderer_->deviceRestored(); }
 
   private:
     std::unique_ptr<engine::HeadlessGl> gl_;

@@ -93,5 +93,62 @@ TEST_F(DrawTest, TargetDrawnMidFrameKeepsItsOrientationAndTheScreenDrawing) {
     EXPECT_EQ(pixelAt(r->readTarget(target.get()), 10, 10).a, 0);
 }
 
+// Rubbed long enough that the target is kept as a copy of its pixels, partly inside a clip, and
+// rubbed again while the context is gone: after the rebuild it is as it was, plus that rubbing.
+TEST_F(DrawTest, RenderTargetsComeBackAsDrawnWhenTheDeviceIsLost) {
+    const Color cover{200, 30, 30, 255};
+    auto target = make<Texture>("cover", 256, 256);
+    const BlendFunc erase{blend::kZero, blend::kOneMinusSrcAlpha};
+    const ColorMask alphaOnly{false, false, false, true};
+    auto rub = [&](int from, int count, float y0) {
+        r->targetBegin(target.get());
+        for (int i = from; i < from + count; ++i) {
+            const bool clipped = i % 1000 < 50;
+            if (clipped) r->pushClip(Rect(0, 0, 128, 256));
+            const Rect stamp(float(i * 7 % 240), y0 + float(i * 13 % 100), 6, 6);
+            r->drawQuad(nullptr, quadOver(stamp, {255, 255, 255, 255}), erase, alphaOnly);
+            if (clipped) r->popClip();
+        }
+        r->targetEnd(target.get());
+    };
+    r->targetClear(target.get(), cover);
+    rub(0, 6000, 0);
+    const Image before = r->readTarget(target.get());
+    ASSERT_EQ(before.width, 256);
+
+    r->deviceLost(true);
+    EXPECT_TRUE(r->deviceIsLost());
+    EXPECT_TRUE(r->readTarget(target.get()).empty());
+    r->beginFrame(kDesign, kBlack);  // frames meanwhile draw nothing, and do not fail
+    r->drawQuad(target.get(), targetQuadOver(Rect(0, 0, 768, 1024)), {}, {});
+    r->endFrame();
+    r->targetBegin(target.get());
+    r->drawQuad(nullptr, quadOver(Rect(0, 200, 256, 40), {255, 255, 255, 255}), erase, alphaOnly);
+    r->targetEnd(target.get());
+    ASSERT_TRUE(r->deviceRestored());
+
+    const Image after = r->readTarget(target.get());
+    ASSERT_EQ(after.rgba.size(), before.rgba.size());
+    int differ = 0;
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            if (y >= 200 && y < 240) {
+                EXPECT_EQ(pixelAt(after, x, y).a, 0) << x << ", " << y;
+            } else {
+                differ += pixelAt(after, x, y) != pixelAt(before, x, y);
+            }
+        }
+    }
+    EXPECT_EQ(differ, 0);
+
+    // And it still shows and takes drawing.
+    r->beginFrame(kDesign, kBlue);
+    r->drawQuad(target.get(), targetQuadOver(Rect(0, 0, 256, 256)), {}, {});
+    r->endFrame();
+    const Image img = shot();
+    EXPECT_TRUE(near(pixelAt(img, 100, 220), kBlue));
+    EXPECT_TRUE(near(pixelAt(img, 250, 250), pixelAt(before, 250, 250).a ? cover : kBlue));
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -112,6 +113,26 @@ struct HeldQuad {
     bool hidden = false;     // left out: nearer quads cover every pixel of it
 };
 
+// What a render target was given, so it can be drawn again on a new context: its clear (or a
+// copy of its pixels as GL holds them, bottom row first and premultiplied) and the quads drawn
+// into it since.
+struct TargetDraw {
+    RefPtr<Texture> picture;  // null for an untextured quad
+    Quad quad;
+    BlendFunc blend;
+    ColorMask mask;
+    Scissor scissor;
+};
+struct TargetLog {
+    WeakPtr<Texture> owner;
+    bool cleared = false;
+    Color clear;
+    std::vector<std::uint8_t> pixels;
+    std::vector<TargetDraw> draws;
+};
+// A cover rubbed for long is copied once its list grows this long, instead of growing further.
+constexpr std::size_t kMaxTargetDraws = 4096;
+
 // Where drawing goes: the frame's framebuffer or a render target, with its own clips.
 struct Destination {
     Texture* target = nullptr;
@@ -181,8 +202,18 @@ class GlesRenderer final : public GlRenderer {
     void flush() override;
     int drawCalls() const override { return drawCalls_; }
     int hiddenQuads() const override { return hiddenQuads_; }
+    void deviceLost(bool freeObjects) override;
+    bool deviceRestored() override;
+    bool deviceIsLost() const override { return lost_; }
 
   private:
+    void makeObjects();
+    void freeObjects();
+    void logTargetDraw(Texture* picture, const Quad& quad, BlendFunc blend, ColorMask mask,
+                       const Scissor& scissor);
+    TargetLog& logOf(Texture* target);
+    void copyTargetPixels(TargetLog& log, Texture* target);
+    void redrawTarget(Texture* target, TargetLog& log);
     void bindPipeline();
     void applyDestination();
     void useDestination();
@@ -236,6 +267,9 @@ class GlesRenderer final : public GlRenderer {
     std::vector<GLushort> solidIndices_;
     std::vector<HeldQuad> held_;
     gles::HiddenCells hiddenCells_;
+    // By texture id, which is creation order: a target drawn from another is redrawn after it.
+    std::map<std::uint64_t, TargetLog> targetLogs_;
+    bool lost_ = false;
     std::size_t heldQuads_ = 0;
     float heldArea_ = 0;
     int drawCalls_ = 0;
@@ -258,6 +292,15 @@ class GlesRenderer final : public GlRenderer {
 GlesRenderer::GlesRenderer(gles::QuadProgram program) : program_(program) {
     vertices_.reserve(std::size_t(kMaxQuads) * 4);
     solids_.reserve(std::size_t(kMaxQuads) * 4);
+    makeObjects();
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    setFramebuffer(0, viewport[2], viewport[3]);
+    bindPipeline();
+}
+
+// The buffers and the white picture every context needs; the programs come with the renderer.
+void GlesRenderer::makeObjects() {
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
     glGenBuffers(1, &solidIndexBuffer_);
@@ -279,15 +322,17 @@ GlesRenderer::GlesRenderer(gles::QuadProgram program) : program_(program) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    setFramebuffer(0, viewport[2], viewport[3]);
-    bindPipeline();
+    boundTexture_ = white_;
 }
 
 GlesRenderer::~GlesRenderer() {
+    // A lost context took everything with it.
+    if (!lost_) freeObjects();
+}
+
+void GlesRenderer::freeObjects() {
     for (auto& [id, g] : textures_) deleteGpu(g);
+    textures_.clear();
     glDeleteTextures(1, &white_);
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
@@ -302,6 +347,7 @@ void GlesRenderer::setFramebuffer(unsigned framebuffer, int width, int height) {
     frame_.framebuffer = framebuffer;
     frame_.width = std::max(width, 0);
     frame_.height = std::max(height, 0);
+    if (lost_) return;  // asked again when the context is back
     GLint bound = 0, depthBits = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -314,7 +360,7 @@ void GlesRenderer::setFramebuffer(unsigned framebuffer, int width, int height) {
 }
 
 bool GlesRenderer::upload(Texture* texture, const Image& image) {
-    if (!texture || texture->isRenderTarget() || image.empty() ||
+    if (lost_ || !texture || texture->isRenderTarget() || image.empty() ||
         image.rgba.size() < std::size_t(image.width) * std::size_t(image.height) * 4)
         return false;
     GpuTexture& g = textures_[texture->id()];
@@ -363,6 +409,7 @@ bool GlesRenderer::upload(Texture* texture, const Image& image) {
 }
 
 Image GlesRenderer::readTarget(Texture* target) {
+    if (lost_) return {};
     GpuTexture* g = resolveTarget(target);
     if (!g) return {};
     flushBatch();
@@ -378,6 +425,7 @@ void GlesRenderer::beginFrame(Size design, Color clear) {
     frame_.clips.clear();
     drawCalls_ = 0;
     hiddenQuads_ = 0;
+    if (lost_) return;
     sweepDeadTextures();
     forgetFramebuffer();
     bindPipeline();
@@ -386,6 +434,10 @@ void GlesRenderer::beginFrame(Size design, Color clear) {
 }
 
 void GlesRenderer::endFrame() {
+    if (lost_) {
+        targets_.clear();
+        return;
+    }
     flushBatch();
     if (!targets_.empty()) {
         // A target left open would swallow the next frame.
@@ -420,12 +472,14 @@ void GlesRenderer::drawQuad(Texture* texture, const Quad& quad, BlendFunc blend,
             ahead_.emplace_back(texture);
         return;
     }
+    // A target cannot be read while it is being drawn into.
+    if (texture && !targets_.empty() && targets_.back().target == texture) return;
+    if (!targets_.empty()) logTargetDraw(texture, quad, blend, mask, currentScissor());
+    if (lost_) return;
     BatchKey key{white_, blend, effectiveMask(blend, mask), currentScissor()};
     bool opaque = quad.color.a == 255;
     const gles::SolidParts* solid = &kWholeQuad;
     if (texture) {
-        // A target cannot be read while it is being drawn into.
-        if (!targets_.empty() && targets_.back().target == texture) return;
         GpuTexture* g = resolve(texture);
         if (!g || g->broken) return;
         key.texture = g->texture;
@@ -521,7 +575,7 @@ void GlesRenderer::popClip() {
 
 // Only a frame that may show a texture made since the last look-ahead is looked over.
 bool GlesRenderer::beginLookAhead() {
-    if (Texture::newestId() == lookedAheadTo_) return false;
+    if (lost_ || Texture::newestId() == lookedAheadTo_) return false;
     lookedAheadTo_ = Texture::newestId();
     lookingAhead_ = true;
     return true;
@@ -547,12 +601,21 @@ void GlesRenderer::drawOverlay(Color color) {
     q.uv[2] = {0, 1};
     q.uv[3] = {1, 1};
     q.color = color;
+    if (!targets_.empty()) logTargetDraw(nullptr, q, BlendFunc{}, ColorMask{}, Scissor{});
+    if (lost_) return;
     // Full screen means past any clip too.
     addQuad({white_, BlendFunc{}, ColorMask{}, Scissor{}}, q, boundsOf(q), color.a == 255,
             &kWholeQuad);
 }
 
 void GlesRenderer::targetClear(Texture* target, Color color) {
+    if (!target || !target->isRenderTarget()) return;
+    TargetLog& log = logOf(target);
+    log.cleared = true;
+    log.clear = color;
+    log.pixels.clear();
+    log.draws.clear();
+    if (lost_) return;
     GpuTexture* g = resolveTarget(target);
     if (!g) return;
     flushBatch();
@@ -562,6 +625,18 @@ void GlesRenderer::targetClear(Texture* target, Color color) {
 }
 
 void GlesRenderer::targetBegin(Texture* target) {
+    if (lost_) {
+        // Only noted: what is drawn into it is logged for the new context.
+        if (!target || !target->isRenderTarget() || target->width() <= 0 || target->height() <= 0)
+            return;
+        Destination d;
+        d.target = target;
+        d.width = target->width();
+        d.height = target->height();
+        d.design = {float(d.width), float(d.height)};
+        targets_.push_back(std::move(d));
+        return;
+    }
     GpuTexture* g = resolveTarget(target);
     if (!g) return;
     flushBatch();
@@ -586,6 +661,10 @@ void GlesRenderer::targetEnd(Texture* target) {
 
 void GlesRenderer::targetRelease(Texture* target) {
     if (!target) return;
+    for (const Destination& d : targets_) {
+        if (d.target == target) return;  // still being drawn into
+    }
+    targetLogs_.erase(target->id());
     auto it = textures_.find(target->id());
     if (it == textures_.end()) return;
     flushBatch();
@@ -599,7 +678,7 @@ void GlesRenderer::targetRelease(Texture* target) {
 // The held quads go to GL now. GL is not told to start on them: it does when the frame is shown
 // or read, and a software rasteriser takes a run of small target passes as one piece of work.
 void GlesRenderer::flush() {
-    flushBatch();
+    if (!lost_) flushBatch();
 }
 
 void GlesRenderer::bindPipeline() {
@@ -707,7 +786,11 @@ void GlesRenderer::clearTo(Color color) {
 }
 
 void GlesRenderer::flushBatch() {
-    if (batches_.empty()) {
+    if (lost_ || batches_.empty()) {
+        batches_.clear();
+        vertices_.clear();
+        heldQuads_ = 0;
+        heldArea_ = 0;
         solids_.clear();
         solidRuns_.clear();
         held_.clear();
@@ -926,6 +1009,7 @@ void GlesRenderer::deleteGpu(GpuTexture& g) {
 }
 
 void GlesRenderer::sweepDeadTextures() {
+    std::erase_if(targetLogs_, [](const auto& entry) { return !entry.second.owner; });
     // Pictures the cache has let go of take their GPU copies with them.
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (!it->second.owner) {
@@ -935,6 +1019,133 @@ void GlesRenderer::sweepDeadTextures() {
             ++it;
         }
     }
+}
+
+TargetLog& GlesRenderer::logOf(Texture* target) {
+    TargetLog& log = targetLogs_[target->id()];
+    if (!log.owner) log.owner = WeakPtr<Texture>(target);
+    return log;
+}
+
+void GlesRenderer::logTargetDraw(Texture* picture, const Quad& quad, BlendFunc blend,
+                                 ColorMask mask, const Scissor& scissor) {
+    Texture* target = targets_.back().target;
+    TargetLog& log = logOf(target);
+    if (log.draws.size() >= kMaxTargetDraws && !lost_) copyTargetPixels(log, target);
+    log.draws.push_back({RefPtr<Texture>(picture), quad, blend, mask, scissor});
+}
+
+// The target's pixels as GL holds them stand in for its clear and the draws so far.
+void GlesRenderer::copyTargetPixels(TargetLog& log, Texture* target) {
+    GpuTexture* g = resolveTarget(target);
+    if (!g) return;
+    flushBatch();
+    log.pixels.resize(std::size_t(g->width) * std::size_t(g->height) * 4);
+    bindFramebuffer(g->framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, g->width, g->height, GL_RGBA, GL_UNSIGNED_BYTE, log.pixels.data());
+    log.cleared = false;
+    log.draws.clear();
+    applyDestination();
+}
+
+void GlesRenderer::deviceLost(bool freeGl) {
+    if (lost_) return;
+    if (freeGl) {
+        batches_.clear();  // what the frame held is drawn again by the next one
+        freeObjects();
+    }
+    textures_.clear();
+    vertexBuffer_ = indexBuffer_ = solidIndexBuffer_ = white_ = 0;
+    program_ = {};
+    boundTexture_ = 0;
+    forgetFramebuffer();
+    lost_ = true;
+    flushBatch();
+    ahead_.clear();
+    noted_.clear();
+    lookingAhead_ = false;
+}
+
+bool GlesRenderer::deviceRestored() {
+    if (!lost_) return true;
+    gles::QuadProgram program;
+    std::string error;
+    if (!gles::buildQuadProgram(&program, &error)) {
+        std::fprintf(stderr, "error: GL renderer cannot start again: %s\n", error.c_str());
+        return false;
+    }
+    program_ = program;
+    lost_ = false;
+    makeObjects();
+    boundBlend_ = {};
+    boundMask_ = {};
+    setFramebuffer(frame_.framebuffer, frame_.width, frame_.height);
+    bindPipeline();
+    lookedAheadTo_ = 0;  // the next frame's new pictures are decoded side by side again
+    // Targets open when the context went are drawn back first, then opened again.
+    std::vector<Destination> open;
+    open.swap(targets_);
+    for (auto it = targetLogs_.begin(); it != targetLogs_.end();) {
+        Texture* target = it->second.owner.get();
+        if (!target) {
+            it = targetLogs_.erase(it);
+            continue;
+        }
+        redrawTarget(target, it->second);
+        ++it;
+    }
+    for (Destination& d : open) {
+        if (GpuTexture* g = resolveTarget(d.target)) d.framebuffer = g->framebuffer;
+        targets_.push_back(std::move(d));
+    }
+    bindPipeline();
+    applyDestination();
+    return true;
+}
+
+void GlesRenderer::redrawTarget(Texture* target, TargetLog& log) {
+    GpuTexture* g = resolveTarget(target);  // new, and clear
+    if (!g) return;
+    if (!log.pixels.empty()) {
+        glBindTexture(GL_TEXTURE_2D, g->texture);
+        boundTexture_ = g->texture;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, g->width, g->height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        log.pixels.data());
+    } else if (log.cleared) {
+        bindFramebuffer(g->framebuffer);
+        clearTo(log.clear);
+    }
+    if (log.draws.empty()) {
+        applyDestination();
+        return;
+    }
+    Destination d;
+    d.target = target;
+    d.framebuffer = g->framebuffer;
+    d.width = g->width;
+    d.height = g->height;
+    d.design = {float(g->width), float(g->height)};
+    targets_.push_back(std::move(d));
+    bindPipeline();
+    applyDestination();
+    for (const TargetDraw& draw : log.draws) {
+        BatchKey key{white_, draw.blend, effectiveMask(draw.blend, draw.mask), draw.scissor};
+        bool opaque = draw.quad.color.a == 255;
+        const gles::SolidParts* solid = &kWholeQuad;
+        if (draw.picture) {
+            GpuTexture* p = resolve(draw.picture.get());
+            if (!p || p->broken) continue;
+            key.texture = p->texture;
+            opaque = opaque && p->opaque;
+            solid = &p->solid;
+        }
+        addQuad(key, draw.quad, boundsOf(draw.quad), opaque, solid);
+    }
+    flushBatch();
+    targets_.pop_back();
+    applyDestination();
 }
 
 }  // namespace

@@ -30,6 +30,18 @@ class GlRenderer : public Renderer {
     // Quads left out since beginFrame because nearer opaque ones covered every pixel of them
     // (for benchmarks and tests).
     virtual int hiddenQuads() const = 0;
+
+    // The context's objects are gone, as when a phone's browser reclaims a sleeping tab's GL:
+    // with `freeObjects` the renderer lets them go itself first (the context is still there).
+    // Until deviceRestored nothing reaches GL and frames draw nothing, but drawing into render
+    // targets is still kept, so a cover rubbed meanwhile comes back rubbed.
+    virtual void deviceLost(bool freeObjects) = 0;
+    // A usable context is current again: the programs, buffers and render targets are made anew
+    // and each target is drawn back as it was left (its clear, then what was drawn into it since,
+    // from a copy of its pixels where that list grew long); pictures upload again from their
+    // files as frames show them. False, with a line on stderr, when the programs cannot be built.
+    virtual bool deviceRestored() = 0;
+    virtual bool deviceIsLost() const = 0;
 };
 
 }  // namespace engine
