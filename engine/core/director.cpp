@@ -282,7 +282,7 @@ void Director::touchDown(int id, Vec2 p) {
     ++depth_;
     std::vector<std::pair<RefPtr<Node>, RefPtr<TouchListener>>> ls;
     collectTouchListeners(scene, ls);
-    const Touch t{id, p, p};
+    const Touch t{id, p};
     for (auto it = ls.rbegin(); it != ls.rend(); ++it) {
         auto& [node, l] = *it;
         if (!l->enabled || !node->isRunning() || !l->onBegan) continue;
@@ -304,7 +304,7 @@ void Director::touchMove(int id, Vec2 p) {
         Node* n = c.node.get();
         if (!n || !n->isRunning() || !c.listener->onMoved) continue;
         RefPtr<Node> hold(n);
-        c.listener->onMoved(Touch{id, p, p});
+        c.listener->onMoved(Touch{id, p});
     }
     if (--depth_ == 0) releaseRetired();
 }
@@ -320,7 +320,7 @@ void Director::touchUp(int id, Vec2 p) {
         Node* n = c.node.get();
         if (!n || !n->isRunning() || !c.listener->onEnded) continue;
         RefPtr<Node> hold(n);
-        c.listener->onEnded(Touch{id, p, p});
+        c.listener->onEnded(Touch{id, p});
     }
     if (--depth_ == 0) releaseRetired();
 }

@@ -7,12 +7,13 @@
 
 #include "engine/layer.h"
 #include "engine/sprite.h"
+#include "frame/FrameConstants.h"
 
 class RewardedUnlock {
   public:
     // The pop-up's opacity is its state.
-    static constexpr int kIdle = 255;
-    static constexpr int kOpen = 254;
+    static constexpr int kIdle = opacity::kIdle;
+    static constexpr int kOpen = opacity::kOpen;
     static constexpr int kMoving = 253;
 
     // Builds the five sprites on the scene at z-order 100. `textPicture` is

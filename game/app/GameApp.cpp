@@ -6,6 +6,7 @@
 #include "ads/FacebookAdHelper.h"
 #include "app/LevelTable.h"
 #include "app/globals.h"
+#include "frame/FrameConstants.h"
 
 using namespace engine;
 
@@ -44,7 +45,7 @@ bool GameApp::applicationDidFinishLaunching() {
     Director& d = e.director();
     d.setDisplayStats(false);
     d.setAnimationInterval(1.0 / 60);
-    d.setDesignSize({768, 1024});
+    d.setDesignSize(kDesignSize);
 
     CustomClass::init();
     FacebookAdHelper::init();

@@ -4,10 +4,18 @@
 
 #include "frame/SpriteHelper.h"
 
-std::int32_t LEVEL = 1;
-std::int32_t MUSIC = 1;
-std::int32_t MULTILANGNO = 6;
-std::int32_t HLDSCENENO = 1;
+namespace {
+// What a new process starts with; everything else starts at zero or false.
+constexpr std::int32_t kFirstLevel = 1;
+constexpr std::int32_t kSoundOn = 1;
+constexpr std::int32_t kDefaultLanguage = 6;
+constexpr std::int32_t kMixingScene = 1;
+}  // namespace
+
+std::int32_t LEVEL = kFirstLevel;
+std::int32_t MUSIC = kSoundOn;
+std::int32_t MULTILANGNO = kDefaultLanguage;
+std::int32_t HLDSCENENO = kMixingScene;
 bool IPhone5 = false;
 std::uint8_t LVLVIDCHK[25] = {};
 std::uint8_t VIDADBTNCHK[25 * 25 * 25] = {};
@@ -22,10 +30,10 @@ bool ISREWARDCOMP = false;
 SpriteHelper SH;
 
 void resetGlobalsForNewProcess() {
-    LEVEL = 1;
-    MUSIC = 1;
-    MULTILANGNO = 6;
-    HLDSCENENO = 1;
+    LEVEL = kFirstLevel;
+    MUSIC = kSoundOn;
+    MULTILANGNO = kDefaultLanguage;
+    HLDSCENENO = kMixingScene;
     IPhone5 = false;
     std::fill(std::begin(LVLVIDCHK), std::end(LVLVIDCHK), 0);
     std::fill(std::begin(VIDADBTNCHK), std::end(VIDADBTNCHK), 0);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "frame/FrameConstants.h"
 
 using namespace engine;
 
@@ -72,7 +73,7 @@ int CoverTarget::clearUnderProbe() {
     const Rect probe = probe_->boundingBox();
     int now = 0;
     for (Sprite* c : checks_) {
-        if (c->opacity() != 255 || !probe.intersects(c->boundingBox())) continue;
+        if (c->opacity() != opacity::kIdle || !probe.intersects(c->boundingBox())) continue;
         c->setOpacity(0);
         ++now;
     }
@@ -93,6 +94,6 @@ bool CoverTarget::probeOver(const Node* n) const {
 }
 
 void CoverTarget::resetCheckPoints() {
-    for (Sprite* c : checks_) c->setOpacity(255);
+    for (Sprite* c : checks_) c->setOpacity(opacity::kIdle);
     cleared_ = 0;
 }

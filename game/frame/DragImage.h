@@ -7,10 +7,10 @@
 
 #include "engine/actions.h"
 #include "engine/sprite.h"
+#include "frame/FrameConstants.h"
 
 class DragImage {
   public:
-    static constexpr engine::Vec2 kParked{1000000, 1000000};
     static constexpr int kZ = 10;
 
     // Adds the empty sprite to `parent`, where every drag of the scene happens.

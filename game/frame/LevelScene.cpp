@@ -18,17 +18,17 @@ constexpr Vec2 kFolded{65, 880};
 constexpr Vec2 kOpen[3] = {{165, 880}, {265, 880}, {365, 880}};  // level map, replay, sound
 }  // namespace
 
-LevelScene::LevelScene(std::string_view sceneClass) : values_(frameValues(sceneClass)) {}
+LevelScene::LevelScene(std::string_view sceneClass) : entry_(sceneEntry(sceneClass)) {}
 
 // ---- set-up ----
 
 bool LevelScene::frameSetUp() {
     if (!Layer::init()) return false;
-    if (values_.level > 0) LEVEL = values_.level;
+    if (entry_.level > 0) LEVEL = entry_.level;
     Director& d = Engine::current().director();
     const Size vis = d.visibleSize();
-    sx = vis.width / 768;
-    sy = vis.height / 1024;
+    sx = vis.width / kDesignSize.width;
+    sy = vis.height / kDesignSize.height;
     s = (sx + sy) / 2;
 
     attachListeners(
@@ -46,11 +46,11 @@ void LevelScene::tallScreen(std::initializer_list<Node*> fullScreen, int tallOff
 }
 
 void LevelScene::setsetting() {
-    const int z = values_.panelZ;
+    const int z = entry_.frame.panelZ;
     btnLevelMap = SH.GetSprite(this, 1, "UI_Level.png", kFolded, z);
     btnSound = SH.GetSprite(this, 1, MUSIC == 1 ? "UI_Sound.png" : "UI_Mute.png", kFolded, z);
     btnReplay = SH.GetSprite(this, 1, "UI_Replay.png", kFolded, z);
-    btnNext = SH.GetSprite(this, 1, "UI_NextLevel.png", values_.nextAtSetUp, z);
+    btnNext = SH.GetSprite(this, 1, "UI_NextLevel.png", entry_.frame.nextAtSetUp, z);
     btnSettings = SH.GetSprite(this, 1, "UI_Setting.png", kFolded, z);
     markHint(Hint::Tap, {btnLevelMap, btnSound, btnReplay, btnNext, btnSettings});
 }
@@ -75,19 +75,6 @@ void LevelScene::lockActivity(float seconds) {
 }
 
 // ---- helpers ----
-
-unsigned LevelScene::sfx(const std::string& file) {
-    return Engine::current().audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);
-}
-
-void LevelScene::press(Node* n, float end, float down) {
-    n->runAction(act::sequence({act::scaleTo(0.1, down), act::scaleTo(0.1, end)}));
-}
-
-void LevelScene::press(Node* n, float endX, float endY, float downFactor) {
-    n->runAction(act::sequence(
-        {act::scaleTo(0.1, endX * downFactor, endY * downFactor), act::scaleTo(0.1, endX, endY)}));
-}
 
 void LevelScene::interstitialStep() {
     if (FacebookAdHelper::IsInterstitialLoaded())
@@ -114,13 +101,14 @@ void LevelScene::leaveByNext() {
     interstitialStep();
     press(btnNext);
     panelLock_ = true;
-    if (values_.banner == BannerOnNext::Hide) banner::hide();
-    if (values_.banner == BannerOnNext::Show) banner::show();
-    if (values_.nextLevel == 0) {
+    const BannerOnNext b = bannerOnNext(entry_);
+    if (b == BannerOnNext::Hide) banner::hide();
+    if (b == BannerOnNext::Show) banner::show();
+    if (entry_.next == 0) {
         LEVEL = 1;
         goToLevelMap(0.5f);
     } else {
-        Engine::current().director().replaceAllScenes(buildLevelScene(values_.nextLevel), 0.5f);
+        Engine::current().director().replaceAllScenes(buildLevelScene(entry_.next), 0.5f);
     }
 }
 
@@ -149,10 +137,10 @@ void LevelScene::toggleSound() {
 
 bool LevelScene::runChain(Vec2 p) {
     auto in = [p](Sprite* b) { return b && b->boundingBox().contains(p); };
-    if (in(btnSettings) && !panelLock_ && btnSettings->opacity() == 255) {
+    if (in(btnSettings) && !panelLock_ && btnSettings->opacity() == opacity::kIdle) {
         sfx("ButtonTapSFX.mp3");
         press(btnSettings);
-        btnSettings->setOpacity(254);
+        btnSettings->setOpacity(opacity::kOpen);
         lockPanel(0.5f);
         Sprite* folded[3] = {btnLevelMap, btnReplay, btnSound};
         for (int i = 0; i < 3; ++i)
@@ -160,36 +148,36 @@ bool LevelScene::runChain(Vec2 p) {
                 act::sequence({act::easeBackInOut(act::moveTo(0.5, kOpen[i])), act::fadeIn(0)}));
         return true;
     }
-    if (in(btnSettings) && !panelLock_ && btnSettings->opacity() == 254) {
+    if (in(btnSettings) && !panelLock_ && btnSettings->opacity() == opacity::kOpen) {
         sfx("ButtonTapSFX.mp3");
         press(btnSettings);
-        btnSettings->setOpacity(255);
+        btnSettings->setOpacity(opacity::kIdle);
         lockPanel(0.5f);
         for (Sprite* b : {btnLevelMap, btnReplay, btnSound})
             b->runAction(act::sequence(
-                {act::fadeTo(0, 254), act::easeBackInOut(act::moveTo(0.5, kFolded))}));
+                {act::fadeTo(0, opacity::kOpen), act::easeBackInOut(act::moveTo(0.5, kFolded))}));
         return true;
     }
-    if (in(btnLevelMap) && !panelLock_ && btnLevelMap->opacity() == 255) {
+    if (in(btnLevelMap) && !panelLock_ && btnLevelMap->opacity() == opacity::kIdle) {
         sfx("ButtonTapSFX.mp3");
         interstitialStep();
-        press(btnLevelMap, values_.levelMapPressEnd);
+        press(btnLevelMap, entry_.frame.levelMapPressEnd);
         panelLock_ = true;
-        goToLevelMap(values_.levelMapFade);
+        goToLevelMap(entry_.frame.levelMapFade);
         return true;
     }
-    if (in(btnReplay) && !panelLock_ && btnReplay->opacity() == 255) {
+    if (in(btnReplay) && !panelLock_ && btnReplay->opacity() == opacity::kIdle) {
         sfx("ButtonTapSFX.mp3");
         press(btnReplay);
         panelLock_ = true;
-        Engine::current().director().replaceAllScenes(buildLevelScene(values_.replayLevel), 1.0f);
+        Engine::current().director().replaceAllScenes(buildLevelScene(entry_.replay), 1.0f);
         return true;
     }
-    if (in(btnNext) && !panelLock_ && btnNext->opacity() == 255) {
+    if (in(btnNext) && !panelLock_ && btnNext->opacity() == opacity::kIdle) {
         nextTapped();
         return true;
     }
-    if (in(btnSound) && !panelLock_ && btnSound->opacity() == 255) {
+    if (in(btnSound) && !panelLock_ && btnSound->opacity() == opacity::kIdle) {
         toggleSound();
         return true;
     }
@@ -204,7 +192,7 @@ void LevelScene::touchDown(Vec2 p) {
 
 void LevelScene::keyUp(int keyCode) {
     if (keyCode != kKeyBack) return;
-    if (values_.interstitialBeforeStoppingSounds) {
+    if (entry_.frame.interstitialBeforeStoppingSounds) {
         interstitialStep();
         Engine::current().audio().stopAllEffects();
     } else {

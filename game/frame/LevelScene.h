@@ -15,10 +15,11 @@
 #include <string>
 #include <utility>
 
+#include "app/LevelTable.h"
 #include "engine/input.h"
 #include "engine/layer.h"
 #include "engine/sprite.h"
-#include "frame/FrameValues.h"
+#include "frame/FrameConstants.h"
 #include "frame/SceneBuilder.h"
 
 class RewardedUnlock;
@@ -26,11 +27,11 @@ class RewardedUnlock;
 class LevelScene : public engine::Layer {
   public:
     explicit LevelScene(std::string_view sceneClass);
-    std::string_view className() const override { return values_.sceneClass; }
+    std::string_view className() const override { return entry_.sceneClass; }
 
     bool panelLocked() const { return panelLock_; }
     bool activityLocked() const { return activityLock_; }
-    const FrameValues& frame() const { return values_; }
+    const LevelEntry& entry() const { return entry_; }
 
     // The shared builders under the names the level classes and their tests use.
     template <class T, class... Args>
@@ -75,10 +76,6 @@ class LevelScene : public engine::Layer {
     void lockActivity(float seconds);
     // Next button arrival: after `delay` it is placed at (700, 880) and pulses for good.
     void nextArrival(float delay);
-    // Scale to `down` in 0.1 s, then to `end` in 0.1 s (both times the node's own scale).
-    static void press(engine::Node* n, float end = 1.0f, float down = 0.9f);
-    static void press(engine::Node* n, float endX, float endY, float downFactor);
-    static unsigned sfx(const std::string& file);
     engine::Vec2 toScene(engine::Vec2 world) const { return convertToNodeSpace(world); }
 
     float sx = 1, sy = 1, s = 1;
@@ -93,6 +90,6 @@ class LevelScene : public engine::Layer {
 
   private:
     void toggleSound();
-    const FrameValues& values_;
+    const LevelEntry& entry_;
     RewardedUnlock* popup_ = nullptr;
 };

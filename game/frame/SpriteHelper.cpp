@@ -2,12 +2,9 @@
 
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "frame/FrameConstants.h"
 
 using namespace engine;
-
-namespace {
-constexpr Vec2 kParked{1000000, 1000000};
-}
 
 Sprite* SpriteHelper::GetSprite(Node* parent) {
     RefPtr<Sprite> s = Sprite::create();

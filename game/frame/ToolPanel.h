@@ -15,6 +15,7 @@
 
 #include "engine/actions.h"
 #include "engine/sprite.h"
+#include "frame/FrameConstants.h"
 #include "frame/ThumbStrip.h"
 
 struct PanelTool {
@@ -40,8 +41,8 @@ struct ToolPanelLayout {
 
 class ToolPanel {
   public:
-    static constexpr int kEnabled = 255;
-    static constexpr int kFaded = 150;
+    static constexpr int kEnabled = opacity::kIdle;
+    static constexpr int kFaded = opacity::kDisabled;
     static constexpr float kRise = 500;  // how far below the screen a waiting page lies
 
     // Adds, in this order: panel, next arrow, previous arrow, close button (unless the layout

@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "frame/FrameConstants.h"
 #include "frame/Hints.h"
 #include "frame/Listeners.h"
 #include "frame/SpriteHelper.h"
@@ -17,14 +18,6 @@ using namespace engine;
 namespace {
 
 constexpr Vec2 kPlayAt{145, 525};
-
-unsigned sfx(const std::string& file) {
-    return Engine::current().audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);
-}
-
-void press(Node* n) {
-    n->runAction(act::sequence({act::scaleTo(0.1, 0.9f), act::scaleTo(0.1, 1.0f)}));
-}
 
 // The title text's slow breath: in, out, rest.
 act::ActionPtr breath() {

@@ -4,13 +4,14 @@
 
 #include "engine/layer.h"
 #include "engine/sprite.h"
+#include "frame/FrameConstants.h"
 #include "frame/SceneBuilder.h"
 
 class HelloWorld : public engine::Layer {
   public:
     // Opacity states.
-    static constexpr int kReady = 255;
-    static constexpr int kPlayPressed = 254;
+    static constexpr int kReady = opacity::kIdle;
+    static constexpr int kPlayPressed = opacity::kOpen;
     static constexpr int kTitleJumping = 250;
 
     static engine::RefPtr<engine::Scene> createScene() { return createSceneOf<HelloWorld>(); }

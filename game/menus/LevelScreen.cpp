@@ -9,6 +9,7 @@
 #include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "frame/FrameConstants.h"
 #include "frame/Hints.h"
 #include "frame/Listeners.h"
 #include "frame/Pictures.h"
@@ -21,14 +22,6 @@ namespace {
 constexpr Vec2 kMiddle{384, 350};
 constexpr Vec2 kOffRight{1425, 350};
 constexpr Vec2 kOffLeft{-500, 350};
-
-unsigned sfx(const std::string& file) {
-    return Engine::current().audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);
-}
-
-void press(Node* n) {
-    n->runAction(act::sequence({act::scaleTo(0.1, 0.9f), act::scaleTo(0.1, 1.0f)}));
-}
 
 // A button coming in to the middle from `from`.
 act::ActionPtr slideIn(Vec2 from) {
@@ -61,7 +54,7 @@ bool LevelScreen::init() {
     left_ = SH.GetSprite(this, 0, "UI_NextLevel.png", {70, 500});
     left_->setFlippedX(true);
 
-    for (int L = 1; L <= kLevels; ++L) {
+    for (int L = 1; L <= kLevelCount; ++L) {
         buttons_[L] = SH.GetSprite(this, 1, pictureName("Lvl_Btn_%d.png", L), {1300, 350});
         areas_[L] = SH.GetSprite(this, 0.8f, pictureName("Lvl_Btn_%d.png", L), kMiddle);
         areas_[L]->setVisible(false);
@@ -112,17 +105,17 @@ void LevelScreen::onTouchBegan(Vec2 world) {
     const Vec2 p = convertToNodeSpace(world);
     auto in = [p](const Node* n) { return n->boundingBox().contains(p); };
 
-    if (in(home_) && home_->opacity() == 255) {
+    if (in(home_) && home_->opacity() == opacity::kIdle) {
         sfx("ButtonTapSFX.mp3");
         press(home_);
-        home_->setOpacity(254);
+        home_->setOpacity(opacity::kOpen);
         Engine::current().director().replaceScene(buildTitle(), 1.0f);
     } else if (in(right_) && !mapLock_) {
         turn(+1);
     } else if (in(left_) && !mapLock_) {
         turn(-1);
     } else {
-        for (int L = 1; L <= kLevels; ++L) {
+        for (int L = 1; L <= kLevelCount; ++L) {
             if (!in(areas_[L]) || mapLock_ || L != shown_) continue;
             if (locks_[L]->isVisible()) {
                 pending_ = L;
@@ -142,8 +135,8 @@ void LevelScreen::turn(int step) {
     lockMap(1.0f);
     const int old = shown_;
     shown_ += step;
-    if (shown_ > kLevels) shown_ = 1;
-    if (shown_ < 1) shown_ = kLevels;
+    if (shown_ > kLevelCount) shown_ = 1;
+    if (shown_ < 1) shown_ = kLevelCount;
     buttons_[old]->runAction(act::moveTo(0.5, step > 0 ? kOffLeft : kOffRight));
     buttons_[shown_]->runAction(slideIn(step > 0 ? kOffRight : kOffLeft));
 }
@@ -153,7 +146,7 @@ void LevelScreen::launch(int level) {
     SH.PlayParticleComp(this, buttons_[level]->position());
     mapLock_ = true;  // until the scene is left
     press(buttons_[level]);
-    if (level == 2 || level == 5) banner::hide();
+    if (levelEntry(level)->playedWithoutBanner) banner::hide();
     runAction(act::sequence({act::delay(0.5), act::call([level] {
                                  Engine::current().director().replaceScene(buildLevelScene(level),
                                                                            1.0f);

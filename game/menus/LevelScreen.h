@@ -5,14 +5,13 @@
 #include <array>
 
 #include "ads/RewardedUnlock.h"
+#include "app/LevelTable.h"
 #include "engine/layer.h"
 #include "engine/sprite.h"
 #include "frame/SceneBuilder.h"
 
 class LevelScreen : public engine::Layer {
   public:
-    static constexpr int kLevels = 14;
-
     static engine::RefPtr<engine::Scene> createScene() { return createSceneOf<LevelScreen>(); }
     static engine::RefPtr<LevelScreen> create() { return createLayer<LevelScreen>(); }
     std::string_view className() const override { return "LevelScreen"; }
@@ -44,9 +43,9 @@ class LevelScreen : public engine::Layer {
     int pending_ = 0;
     bool mapLock_ = false;
     // Indexed by level number; 0 unused.
-    std::array<engine::Sprite*, kLevels + 1> buttons_{};
-    std::array<engine::Sprite*, kLevels + 1> areas_{};
-    std::array<engine::Sprite*, kLevels + 1> locks_{};
+    std::array<engine::Sprite*, kLevelCount + 1> buttons_{};
+    std::array<engine::Sprite*, kLevelCount + 1> areas_{};
+    std::array<engine::Sprite*, kLevelCount + 1> locks_{};
     engine::Sprite* background_ = nullptr;
     engine::Sprite* right_ = nullptr;
     engine::Sprite* left_ = nullptr;

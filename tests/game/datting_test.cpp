@@ -73,10 +73,10 @@ TEST(Datting, ToolsWaitForTheirTurnAndFriesDroppedShortFlyBackToTheirTool) {
     EXPECT_EQ(g.d->dragging(), Datting::Drag::None);
     g.seconds(0.65);
     Sprite* image = g.d->dragImage();
-    EXPECT_NE(image->position(), DragImage::kParked);
+    EXPECT_NE(image->position(), kParked);
     EXPECT_NEAR(image->position().x, g.tool(4)->position().x, 60);
     g.seconds(0.1);
-    EXPECT_EQ(image->position(), DragImage::kParked);
+    EXPECT_EQ(image->position(), kParked);
     EXPECT_FALSE(g.tableFries()->isVisible());
     EXPECT_EQ(g.tool(4)->opacity(), 255);
 
@@ -159,7 +159,7 @@ TEST(Datting, TheCupComesBackWhileTheMachineStaysUpThenTheCoffeeIsServedOnTime) 
     g.seconds(0.75);
     EXPECT_TRUE(cup->isVisible());
     EXPECT_EQ(g.tool(6)->opacity(), 253);
-    EXPECT_EQ(g.d->dragImage()->position(), DragImage::kParked);
+    EXPECT_EQ(g.d->dragImage()->position(), kParked);
     EXPECT_FLOAT_EQ(machine->scaleX(), 1.0f);
     EXPECT_TRUE(g.d->activityLocked());
     g.tapNode(g.d->panel().prevArrow());

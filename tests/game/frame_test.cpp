@@ -186,6 +186,44 @@ TEST(Frame, NextOfTheBannerColumnShowsJavaFirstAndTheLastLevelReturnsToTheMapAtL
     }
 }
 
+// The game's own Next, level after level, lands where the level table says, with LEVEL and
+// the banner as its row gives them.
+TEST(LevelTable, NextWalksFromTheChatToTheMandapAndBackToTheMapAsTheTableSays) {
+    Game g;
+    g.java.banner = true;
+    g.open(buildLevelScene(1));
+    for (int level = 1; level <= kLevelCount; ++level) {
+        const LevelEntry& entry = *levelEntry(level);
+        ASSERT_EQ(g.sceneName(), entry.sceneClass) << level;
+        EXPECT_EQ(LEVEL, level);
+        g.clearEvents();
+        // The chat's Next passes sixteen messages before it leaves; elsewhere the level is
+        // taken as done and its Next is brought in.
+        for (int tries = 0; tries < 40 && g.sceneName() == entry.sceneClass; ++tries) {
+            Sprite* next = g.find("UI_NextLevel.png");
+            ASSERT_NE(next, nullptr) << level;
+            if (level != 1) next->setPosition({700, 880});
+            g.seconds(2.0);
+            if (next->position() == Vec2(700, 880)) g.tapNode(next);
+            g.seconds(1.0);
+        }
+        const LevelEntry* landing = levelEntry(entry.next);
+        EXPECT_EQ(g.sceneName(), landing ? landing->sceneClass : "LevelScreen") << level;
+        EXPECT_EQ(LEVEL, landing ? entry.next : 1) << level;
+        const BannerOnNext banner = bannerOnNext(entry);
+        EXPECT_EQ(g.count("jni", "method", "HideBanner"), banner == BannerOnNext::Hide) << level;
+        // The level map puts the banner up of its own accord.
+        EXPECT_EQ(g.count("jni", "method", "ShowBanner"),
+                  (banner == BannerOnNext::Show) + (landing ? 0 : 1))
+            << level;
+    }
+    // The two levels played without a banner: entered with it down, left with it up.
+    EXPECT_EQ(bannerOnNext(*levelEntry(1)), BannerOnNext::Hide);
+    EXPECT_EQ(bannerOnNext(*levelEntry(2)), BannerOnNext::Show);
+    EXPECT_EQ(bannerOnNext(*levelEntry(4)), BannerOnNext::Hide);
+    EXPECT_EQ(bannerOnNext(*levelEntry(5)), BannerOnNext::Show);
+}
+
 TEST(Ads, ListenerSlotsChangeOnlyTheirFlagsAndTheBannerKeeperCallsNothingWhenVisible) {
     Game g;
     g.admobLoaded("BannerAdX");

@@ -69,7 +69,7 @@ TEST(Mandap, ToolsWorkOnlyInTheirOrderAndEachDragPutsItsDecorationInItsPlace) {
     // Tool 2 before tool 1 does not even leave its box.
     g.dragOnto(2);
     EXPECT_FALSE(g.deco(2)->isVisible());
-    EXPECT_EQ(g.m->toolInHand()->position(), DragImage::kParked);
+    EXPECT_EQ(g.m->toolInHand()->position(), kParked);
     EXPECT_EQ(g.sfxPlays("ToolTapSFX.mp3"), 0);
 
     struct Case {
@@ -96,7 +96,7 @@ TEST(Mandap, ToolsWorkOnlyInTheirOrderAndEachDragPutsItsDecorationInItsPlace) {
         g.seconds(0.15);
         EXPECT_TRUE(g.deco(c.tool)->isVisible());
         EXPECT_EQ(g.deco(c.tool)->position(), c.place);
-        EXPECT_EQ(g.m->toolInHand()->position(), DragImage::kParked);
+        EXPECT_EQ(g.m->toolInHand()->position(), kParked);
         auto bursts = g.events("particle");
         ASSERT_EQ(bursts.size(), 1u);
         EXPECT_NEAR(*bursts[0].num("x"), c.place.x, 0.01);
@@ -147,10 +147,10 @@ TEST(Mandap, ADropShortOfItsPlaceFliesBackAndTheToolCanBeTakenAgain) {
     EXPECT_TRUE(g.m->activityLocked());
     g.seconds(0.65);
     Sprite* hand = g.m->toolInHand();
-    EXPECT_NE(hand->position(), DragImage::kParked);
+    EXPECT_NE(hand->position(), kParked);
     EXPECT_NEAR(hand->position().x, g.box(1)->position().x, 40);
     g.seconds(0.1);
-    EXPECT_EQ(hand->position(), DragImage::kParked);
+    EXPECT_EQ(hand->position(), kParked);
     EXPECT_FALSE(g.m->activityLocked());
     EXPECT_FALSE(g.deco(1)->isVisible());
     EXPECT_EQ(g.box(1)->opacity(), 255);
@@ -250,7 +250,7 @@ TEST(Mandap, LockedToolFiveOpensTheRewardPopUpAndAWatchedVideoUnlocksItForTheRun
     g.down(Game::centre(g.box(5)));
     g.move(Game::centre(g.deco(5)));
     EXPECT_EQ(g.m->dragging(), 0);
-    EXPECT_EQ(g.m->toolInHand()->position(), DragImage::kParked);
+    EXPECT_EQ(g.m->toolInHand()->position(), kParked);
     EXPECT_EQ(g.m->reward().state(), 253);
     EXPECT_EQ(g.sfxPlays("ToolTapSFX.mp3"), taps);
     g.up(Game::centre(g.deco(5)));

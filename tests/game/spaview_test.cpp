@@ -7,14 +7,13 @@
 #include <algorithm>
 #include <string>
 
+#include "frame/FrameConstants.h"
 #include "spa_fixture.h"
 
 using namespace spa_test;
 using engine::Rect;
 
 namespace {
-
-constexpr Vec2 kParked{1000000, 1000000};
 
 TEST(SpaView, EntryHoldsTheToolsForOneAndAHalfSecondsWhileTheFirstPageComesUp) {
     Spa g(7);

@@ -10,8 +10,7 @@ namespace engine {
 
 struct Touch {
     int id = 0;
-    Vec2 location;       // design space, world coordinates
-    Vec2 startLocation;  // where the finger went down
+    Vec2 location;  // where the finger is now: design space, world coordinates
 };
 
 // One-by-one touch listener. Only a touch whose began handler returned true sends its moves

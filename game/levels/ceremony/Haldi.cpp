@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "frame/FrameConstants.h"
 #include "frame/Hints.h"
 #include "frame/SpriteHelper.h"
 
@@ -10,7 +11,6 @@ using namespace engine;
 
 namespace {
 
-constexpr Vec2 kFar{1000000, 1000000};
 constexpr float kAway = 500;  // how far below the screen a waiting item lies
 
 // Over the bride's face first, then the groom's.
@@ -66,15 +66,15 @@ void Haldi::buildMixing() {
 
     items_[0] = SH.GetSprite(this, 1, "HlMkRWatP1.png", {170, -285 - off}, 6);
     rosePlace_ = SH.GetSprite(this, 1, "HlMkRWatP2.png", {170, -285 - off}, 6);
-    inHand_[0] = SH.GetSprite(this, 1, "HlMkRWatU.png", kFar, 10);
+    inHand_[0] = SH.GetSprite(this, 1, "HlMkRWatU.png", kParked, 10);
     items_[1] = SH.GetSprite(this, 1, "HlMkCBowlP.png", {575, -350 - off}, 6);
-    items_[1]->setOpacity(150);
-    inHand_[1] = SH.GetSprite(this, 1, "HlMkCBowlU.png", kFar, 10);
+    items_[1]->setOpacity(opacity::kDisabled);
+    inHand_[1] = SH.GetSprite(this, 1, "HlMkCBowlU.png", kParked, 10);
     items_[2] = SH.GetSprite(this, 1, "HlMkHBowlP.png", {175, -325 - off}, 6);
-    inHand_[2] = SH.GetSprite(this, 1, "HlMkHBowlU.png", kFar, 10);
+    inHand_[2] = SH.GetSprite(this, 1, "HlMkHBowlU.png", kParked, 10);
     items_[3] = SH.GetSprite(this, 1, "HlMkSpnP.png", {575, -370 - off}, 6);
-    items_[3]->setOpacity(150);
-    inHand_[3] = SH.GetSprite(this, 1, "HlMkSpnU.png", kFar, 10);
+    items_[3]->setOpacity(opacity::kDisabled);
+    inHand_[3] = SH.GetSprite(this, 1, "HlMkSpnU.png", kParked, 10);
 
     markHints(Hint::Tap, items_);
     pourZone_->setHint(Hint::Drop);
@@ -84,7 +84,7 @@ void Haldi::buildMixing() {
 }
 
 void Haldi::goHome(Sprite* tool, Sprite* item) {
-    tool->runAction(act::sequence({act::moveTo(0.7, item->position()), act::place(kFar)}));
+    tool->runAction(act::sequence({act::moveTo(0.7, item->position()), act::place(kParked)}));
 }
 
 void Haldi::tiltAndPour(int n, Vec2 over, float angle, const char* particles, Vec2 spout,
@@ -102,13 +102,13 @@ void Haldi::tiltAndPour(int n, Vec2 over, float angle, const char* particles, Ve
                            SH.PlayParticleComp(this, bowl_->position());
                        }),
                        act::spawn({act::moveTo(0.7, home->position()), act::rotateTo(0.7, 0)}),
-                       act::place(kFar)}));
+                       act::place(kParked)}));
     home->runAction(act::sequence({act::delay(2.7), act::show()}));
 }
 
 void Haldi::pour(Tool t) {
     tool_ = Tool::None;
-    item(number(t))->setOpacity(150);
+    item(number(t))->setOpacity(opacity::kDisabled);
     switch (t) {
         case Tool::RoseWater:
             pourRoseWater();
@@ -129,8 +129,8 @@ void Haldi::pour(Tool t) {
 
 void Haldi::pourRoseWater() {
     tiltAndPour(1, {565, 790}, -90, "RoseWatPar.plist", {45, 290}, 90, "WatPour.mp3");
-    rosePlace_->runAction(act::sequence({act::delay(2.7), act::fadeTo(0, 150)}));
-    items_[1]->runAction(act::sequence({act::delay(2.7), act::fadeTo(0, 255)}));
+    rosePlace_->runAction(act::sequence({act::delay(2.7), act::fadeTo(0, opacity::kDisabled)}));
+    items_[1]->runAction(act::sequence({act::delay(2.7), act::fadeTo(0, opacity::kIdle)}));
     lockActivity(2.7f);
 }
 
@@ -148,7 +148,7 @@ void Haldi::pourSandalwood() {
 void Haldi::pourTurmeric() {
     tiltAndPour(3, {300, 790}, 70, "HaaldiPar.plist", {172, 140}, -70, "PowderPour.mp3");
     paste_->runAction(act::sequence({act::delay(0.5), act::scaleTo(1.5, 1.0f)}));
-    items_[3]->runAction(act::sequence({act::delay(2.7), act::fadeTo(0, 255)}));
+    items_[3]->runAction(act::sequence({act::delay(2.7), act::fadeTo(0, opacity::kIdle)}));
     lockActivity(2.7f);
 }
 
@@ -162,7 +162,7 @@ void Haldi::stir() {
         SH.PlayParticleComp(this, bowl_->position());
     }));
     steps.push_back(act::moveTo(0.7, items_[3]->position()));
-    steps.push_back(act::place(kFar));
+    steps.push_back(act::place(kParked));
     inHand_[3]->runAction(act::sequence(std::move(steps)));
     items_[3]->runAction(act::sequence({act::delay(4.2), act::show()}));
     paste_->runAction(act::sequence({act::delay(0.7), act::fadeOut(2.5)}));
@@ -207,13 +207,13 @@ void Haldi::buildApplying() {
     SH.GetSprite(bowl, 1, "HldBowlF.png", mid);
     leafItem_ = SH.GetSprite(this, 1, "HldLeafP.png", {440, 260 - off}, 6);
     leafItem_->setHint(Hint::Tap);
-    leaf_ = SH.GetSprite(this, 1, "HldLeafU.png", kFar, 10);
+    leaf_ = SH.GetSprite(this, 1, "HldLeafU.png", kParked, 10);
 }
 
 void Haldi::Clear_Texture() {
     for (Sprite* p : {bridePaste_, groomPaste_}) {
         p->setLocalZOrder(2);
-        p->setOpacity(255);
+        p->setOpacity(opacity::kIdle);
         p->setVisible(false);
     }
     cover_.fill({bg_, bed_, bride_, groom_});
@@ -264,7 +264,7 @@ void Haldi::afterChain(Vec2 p) {
     if (subScene_ == 1) {
         for (int n = 1; n <= 4; ++n) {
             Sprite* it = item(n);
-            if (!it->boundingBox().contains(p) || it->opacity() != 255) continue;
+            if (!it->boundingBox().contains(p) || it->opacity() != opacity::kIdle) continue;
             activityLock_ = true;  // until the tool is put back or has poured
             sfx("ToolTapSFX.mp3");
             tool_ = static_cast<Tool>(n);
@@ -274,13 +274,13 @@ void Haldi::afterChain(Vec2 p) {
         }
     } else if (subScene_ == 2) {
         if (!leafItem_->boundingBox().contains(p)) return;
-        const bool first = leafItem_->opacity() == 255;
-        if (!first && leafItem_->opacity() != 254) return;
+        const bool first = leafItem_->opacity() == opacity::kIdle;
+        if (!first && leafItem_->opacity() != opacity::kOpen) return;
         sfx("ToolTapSFX.mp3");
         tool_ = Tool::Leaf;
         activityLock_ = true;
         if (first) {
-            leafItem_->setOpacity(254);
+            leafItem_->setOpacity(opacity::kOpen);
             Clear_Texture();
             leafItem_->setPicture("HldLeafU.png");
         }

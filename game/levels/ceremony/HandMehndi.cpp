@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "frame/FrameConstants.h"
 #include "frame/Hints.h"
 #include "frame/Pictures.h"
 #include "frame/SpriteHelper.h"
@@ -15,7 +16,6 @@ using namespace engine;
 
 namespace {
 
-constexpr Vec2 kParked{1000000, 1000000};
 constexpr float kHandDrop = 70;  // the hand's shift on the tall screen
 constexpr float kBoxesAway = 500;
 constexpr float kCell = 215;
@@ -109,8 +109,8 @@ void HandMehndi::buildTools() {
             SH.GetSprite(box, 1, pictureName("HandM_PTool%d.png", n), {mid.x, mid.y + 20}, 6);
         icon->setScale(sx, sy);
         if (n > 1) {
-            box->setOpacity(150);
-            icon->setOpacity(150);
+            box->setOpacity(opacity::kDisabled);
+            icon->setOpacity(opacity::kDisabled);
         }
         boxes_[static_cast<std::size_t>(n - 1)] = box;
         icons_[static_cast<std::size_t>(n - 1)] = icon;
@@ -143,7 +143,7 @@ void HandMehndi::onExit() {
 void HandMehndi::Clear_Texture() {
     for (Sprite* w : {wet_, wetFixed_}) {
         w->setLocalZOrder(2);
-        w->setOpacity(255);
+        w->setOpacity(opacity::kIdle);
         w->setVisible(false);
     }
     cover_.fill({bg_, hand_});
@@ -185,7 +185,7 @@ bool HandMehndi::chainExtension(Vec2 p) {
     if (activityLock_) return false;
     for (Tool t : {Tool::Cone, Tool::Spray, Tool::Drier}) {
         Sprite* box = toolBox(number(t));
-        if (!box->boundingBox().contains(p) || box->opacity() != 255) continue;
+        if (!box->boundingBox().contains(p) || box->opacity() != opacity::kIdle) continue;
         pickUp(t, p);
         return true;
     }
@@ -302,10 +302,10 @@ void HandMehndi::endCone() {
     wet_->setLocalZOrder(5);
     wetFixed_->setLocalZOrder(5);
     runAction(act::sequence({act::delay(0.7), act::call([this] {
-                                 icons_[0]->setOpacity(150);
-                                 boxes_[0]->setOpacity(150);
-                                 icons_[1]->setOpacity(255);
-                                 boxes_[1]->setOpacity(255);
+                                 icons_[0]->setOpacity(opacity::kDisabled);
+                                 boxes_[0]->setOpacity(opacity::kDisabled);
+                                 icons_[1]->setOpacity(opacity::kIdle);
+                                 boxes_[1]->setOpacity(opacity::kIdle);
                              })}));
     lockActivity(0.7f);
 }
@@ -315,8 +315,8 @@ void HandMehndi::endSpray() {
     burst();
     sfx("PSnd2.mp3");
     loop_.stop();
-    dry_->setOpacity(255);
-    dryFixed_->setOpacity(255);
+    dry_->setOpacity(opacity::kIdle);
+    dryFixed_->setOpacity(opacity::kIdle);
     wet_->setOpacity(0);
     wetFixed_->setOpacity(0);
     tool_ = Tool::None;
@@ -324,10 +324,10 @@ void HandMehndi::endSpray() {
         act::sequence({act::moveTo(0.7, boxes_[1]->position()), act::place(kParked)}));
     icons_[1]->runAction(act::sequence({act::delay(0.7), act::call([this] {
                                             icons_[1]->setVisible(true);
-                                            icons_[1]->setOpacity(150);
-                                            icons_[2]->setOpacity(255);
-                                            boxes_[1]->setOpacity(150);
-                                            boxes_[2]->setOpacity(255);
+                                            icons_[1]->setOpacity(opacity::kDisabled);
+                                            icons_[2]->setOpacity(opacity::kIdle);
+                                            boxes_[1]->setOpacity(opacity::kDisabled);
+                                            boxes_[2]->setOpacity(opacity::kIdle);
                                         })}));
     lockActivity(0.7f);
 }
@@ -343,7 +343,8 @@ void HandMehndi::endDrier() {
     inHand_[2]->runAction(
         act::sequence({act::moveTo(0.7, boxes_[2]->position()), act::place(kParked)}));
     for (Sprite* n : {icons_[2], boxes_[2]})
-        n->runAction(act::sequence({act::delay(0.7), act::show(), act::fadeTo(0, 150)}));
+        n->runAction(
+            act::sequence({act::delay(0.7), act::show(), act::fadeTo(0, opacity::kDisabled)}));
     drierMoves_ = 0;
     for (Sprite* box : boxes_)
         box->runAction(
@@ -351,8 +352,8 @@ void HandMehndi::endDrier() {
     view_->runAction(act::sequence(
         {act::delay(1.0), act::easeBackIn(act::moveBy(0.5, {0, kBoxesAway})), act::call([this] {
              view_->scrollToLeft(0.5f);
-             icons_[0]->setOpacity(255);
-             boxes_[0]->setOpacity(255);
+             icons_[0]->setOpacity(opacity::kIdle);
+             boxes_[0]->setOpacity(opacity::kIdle);
          })}));
     lockActivity(2.0f);
 }

@@ -6,6 +6,7 @@
 
 #include "app/globals.h"
 #include "engine/actions.h"
+#include "frame/FrameConstants.h"
 #include "frame/Hints.h"
 #include "frame/Pictures.h"
 #include "frame/SpriteHelper.h"
@@ -14,11 +15,9 @@ using namespace engine;
 
 namespace {
 
-constexpr int kOn = 255;
-constexpr int kUsed = 150;
 // A picture's opacity: open (or opening) until its arrow is tapped, idle again once it closes.
 constexpr int kPictureOpen = 253;
-constexpr int kPictureIdle = 255;
+constexpr int kPictureIdle = opacity::kIdle;
 
 // Where each tool's decoration goes up on the altar; 3 and 7 are the full-screen pictures.
 constexpr Vec2 kPlaces[Mandap::kTools + 1] = {{},         {201, 523}, {565, 538}, {384, 512},
@@ -47,7 +46,7 @@ bool Mandap::init() {
     for (int n = 1; n <= kTools; ++n)
         layout.tools.push_back({pictureName("MndpBTool%d.png", n), {kToolX[n], 150}, (n - 1) / 2});
     panel_.build(this, layout, sx, sy, offset);
-    for (int n = 2; n <= kTools; ++n) panel_.tool(n)->setOpacity(kUsed);
+    for (int n = 2; n <= kTools; ++n) panel_.tool(n)->setOpacity(opacity::kDisabled);
 
     buildDecorations();
     hand_.build(this);
@@ -112,7 +111,7 @@ void Mandap::update(float) {
 
 bool Mandap::toolReady(int n, Vec2 p) const {
     const Sprite* box = panel_.tool(n);
-    return box->boundingBox().contains(p) && box->opacity() == kOn && !activityLock_;
+    return box->boundingBox().contains(p) && box->opacity() == opacity::kIdle && !activityLock_;
 }
 
 // The arrow lives in the picture, so the touch is taken into the picture's own space.
@@ -137,7 +136,7 @@ bool Mandap::chainExtension(Vec2 p) {
         if (toolReady(n, p)) {
             if (isPicture(n))
                 openPicture(n);
-            else if (n == 5 && badge_->opacity() == 255)
+            else if (n == 5 && badge_->opacity() == opacity::kIdle)
                 reward_.open();
             else
                 takeTool(n, p);
@@ -189,8 +188,8 @@ void Mandap::place(int n) {
     // Tool 3 and tool 7 open pictures, so after 2 and 6 their boxes come alive.
     deco->runAction(act::sequence({act::delay(0.5), act::show(), act::call([this, n, deco] {
                                        SH.PlayParticleComp(this, deco->position());
-                                       panel_.tool(n)->setOpacity(kUsed);
-                                       panel_.tool(n + 1)->setOpacity(kOn);
+                                       panel_.tool(n)->setOpacity(opacity::kDisabled);
+                                       panel_.tool(n + 1)->setOpacity(opacity::kIdle);
                                    })}));
     lockActivity(0.5f);
 }
@@ -198,7 +197,7 @@ void Mandap::place(int n) {
 void Mandap::openPicture(int n) {
     sfx("ToolTapSFX.mp3");
     activityLock_ = true;  // for as long as the picture is up
-    panel_.tool(n)->setOpacity(kUsed);
+    panel_.tool(n)->setOpacity(opacity::kDisabled);
     Sprite* picture = decoration(n);
     picture->setOpacity(kPictureOpen);
     picture->runAction(act::easeBackOut(act::scaleTo(0.5, 1.0f)));
@@ -213,7 +212,7 @@ void Mandap::closePicture(int n) {
     picture->runAction(act::easeBackIn(act::scaleTo(0.5, 0.0f)));
     lockActivity(0.5f);
     if (n == 3)
-        panel_.tool(4)->setOpacity(kOn);
+        panel_.tool(4)->setOpacity(opacity::kIdle);
     else
         nextArrival(0.5f);
 }

@@ -6,14 +6,13 @@
 #include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "frame/FrameConstants.h"
 #include "frame/SpriteHelper.h"
 
 using namespace engine;
 using act::ActionPtr;
 
 namespace {
-
-constexpr Vec2 kParked{1000000, 1000000};
 
 // One chat step: the message it sets first (null: the bubble keeps its picture and is not
 // reset), an optional second message after a pause, and the scale the last message grows to.

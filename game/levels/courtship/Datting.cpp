@@ -81,7 +81,7 @@ void Datting::buildCafe() {
     for (Sprite* s : {cupL_, cupR_, tableFries_, tableTissue_}) s->setVisible(false);
     // The fries and the tissue land on the table first, and are taken from there after.
     markHint(Hint::Drop, {mouth_, tableFries_, tableTissue_});
-    dragImage_.build(this, {DragImage::kParked.x, 85 - off});
+    dragImage_.build(this, {kParked.x, 85 - off});
 }
 
 void Datting::buildCoffeeCorner() {

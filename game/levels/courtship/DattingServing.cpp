@@ -9,6 +9,7 @@
 
 #include "app/globals.h"
 #include "engine/actions.h"
+#include "frame/FrameConstants.h"
 #include "frame/SpriteHelper.h"
 
 using namespace engine;
@@ -16,8 +17,6 @@ using namespace engine;
 namespace {
 
 // Serving states kept in opacities.
-constexpr int kOn = 255;
-constexpr int kFaded = 150;
 constexpr int kCoffeeOpen = 253;  // coffee tool: the machine is up
 constexpr int kCupInHand = 251;   // coffee tool: the cup is being carried
 constexpr int kForBride = 253;    // table fries and tissue
@@ -36,12 +35,12 @@ bool Datting::serveTouchDown(Vec2 p) {
     Sprite* fries = panel_.tool(4);
     Sprite* tissue = panel_.tool(5);
     Sprite* coffee = panel_.tool(6);
-    if (in(fries) && fries->opacity() == kOn && !activityLock_) {
+    if (in(fries) && fries->opacity() == opacity::kIdle && !activityLock_) {
         startDrag(Drag::PanelFries, "DtUseFries.png", p);
-    } else if (in(tissue) && tissue->opacity() == kOn && !activityLock_) {
+    } else if (in(tissue) && tissue->opacity() == opacity::kIdle && !activityLock_) {
         startDrag(Drag::PanelTissue, "DtUseTissue.png", p);
-    } else if (in(coffee) && coffee->opacity() == kOn && !activityLock_) {
-        if (badge_->opacity() == 255)
+    } else if (in(coffee) && coffee->opacity() == opacity::kIdle && !activityLock_) {
+        if (badge_->opacity() == opacity::kIdle)
             reward_.open();
         else
             openCoffee();
@@ -131,8 +130,8 @@ void Datting::putOnTable(Sprite* item, Sprite* usedTool, Sprite* nextTool) {
         act::sequence({act::moveTo(0.5, item->position()), DragImage::parkStep()}));
     item->runAction(act::sequence({act::delay(0.5), act::show(), act::call([=, this] {
                                        SH.PlayParticleComp(this, item->position());
-                                       usedTool->setOpacity(kFaded);
-                                       nextTool->setOpacity(kOn);
+                                       usedTool->setOpacity(opacity::kDisabled);
+                                       nextTool->setOpacity(opacity::kIdle);
                                    })}));
     lockActivity(0.5f);
 }
@@ -155,7 +154,7 @@ void Datting::brewCoffee() {
     filledCup_->runAction(act::sequence(
         {act::delay(0.5), act::show(), act::call([this] {
              SH.PlayParticleComp(this, coffeePop_->position());
-             panel_.tool(6)->setOpacity(kFaded);
+             panel_.tool(6)->setOpacity(opacity::kDisabled);
              tableFries_->setOpacity(kForBride);
              filledCup_->runAction(act::repeat(
                  act::sequence({act::scaleTo(0.1, 0.9f), act::scaleTo(0.1, 1.0f)}), 10));

@@ -6,6 +6,7 @@
 #include "engine/actions.h"
 #include "engine/engine.h"
 #include "engine/particles.h"
+#include "frame/FrameConstants.h"
 #include "frame/Hints.h"
 #include "frame/SpriteHelper.h"
 #include "levels/courtship/MiniGame.h"
@@ -41,7 +42,7 @@ bool Engagement::init() {
     for (int i = 1; i <= 4; ++i) {
         tools_[static_cast<std::size_t>(i)] =
             add("ENPTool" + std::to_string(i) + ".png", toolAt[i]);
-        if (i % 2 == 0) tool(i)->setOpacity(150);
+        if (i % 2 == 0) tool(i)->setOpacity(opacity::kDisabled);
     }
     add("ENPTool5.png", at(384, 85 - off));
 
@@ -65,7 +66,7 @@ bool Engagement::init() {
     markHint(Hint::Tap, {tool(1), tool(2), tool(3), tool(4)});
     markHint(Hint::Drop, {item(1), item(2), item(3)});
 
-    dragImage_.build(this, {DragImage::kParked.x, 85 * sy - off});
+    dragImage_.build(this, {kParked.x, 85 * sy - off});
     dragImage_.sprite()->setScale(sx, sy);
 
     couple->runAction(act::repeatForever(act::sequence(
@@ -80,7 +81,8 @@ bool Engagement::init() {
 
 bool Engagement::chainExtension(Vec2 p) {
     for (int i = 1; i <= 4; ++i) {
-        if (!tool(i)->boundingBox().contains(p) || activityLock_ || tool(i)->opacity() != 255)
+        if (!tool(i)->boundingBox().contains(p) || activityLock_ ||
+            tool(i)->opacity() != opacity::kIdle)
             continue;
         if (i == 4)
             openMiniGame();
@@ -145,18 +147,18 @@ void Engagement::dropped(int i) {
     }
     if (i == 3) {
         marker(2)->setOpacity(250);
-        marker(3)->setOpacity(255);
+        marker(3)->setOpacity(opacity::kIdle);
     }
 }
 
 void Engagement::placed(int i) {
     SH.PlayParticleComp(this, item(i)->position());
     if (i == 1) {
-        tool(1)->setOpacity(150);
-        tool(2)->setOpacity(255);
+        tool(1)->setOpacity(opacity::kDisabled);
+        tool(2)->setOpacity(opacity::kIdle);
     } else if (i == 3) {
-        tool(3)->setOpacity(150);
-        tool(4)->setOpacity(255);
+        tool(3)->setOpacity(opacity::kDisabled);
+        tool(4)->setOpacity(opacity::kIdle);
     }
 }
 
@@ -169,7 +171,7 @@ void Engagement::openMiniGame() {
 }
 
 void Engagement::finale() {
-    tool(4)->setOpacity(150);
+    tool(4)->setOpacity(opacity::kDisabled);
     for (Sprite* s : finale_) {
         s->setVisible(true);
         RefPtr<ParticleSystem> sparkle = ParticleSystem::create("DRWCompPar.plist");

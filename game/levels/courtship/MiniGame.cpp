@@ -7,6 +7,7 @@
 #include "engine/actions.h"
 #include "engine/engine.h"
 #include "engine/particles.h"
+#include "frame/FrameConstants.h"
 #include "frame/Hints.h"
 #include "frame/SpriteHelper.h"
 
@@ -84,7 +85,7 @@ void MiniGame::flip(Sprite* c, const std::string& picture) {
 bool MiniGame::chainExtension(Vec2 p) {
     for (int b = 1; b <= kCards; ++b) {
         Sprite* c = card(b);
-        if (c->boundingBox().contains(p) && !activityLock_ && c->opacity() == 255) {
+        if (c->boundingBox().contains(p) && !activityLock_ && c->opacity() == opacity::kIdle) {
             turn(b);
             return true;
         }
@@ -97,7 +98,7 @@ void MiniGame::turn(int b) {
     lastCard_ = b;
     activityLock_ = true;
     Sprite* c = card(b);
-    c->setOpacity(254);
+    c->setOpacity(opacity::kOpen);
     flip(c, ringPicture(c->tag()));
 
     if (picks_ == 0) {

@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "engine/actions.h"
+#include "frame/FrameConstants.h"
 #include "frame/Pictures.h"
 #include "levels/grooming/SpaLevel.h"
 #include "levels/grooming/SpaTables.h"
@@ -17,7 +18,7 @@ void SpaLevel::Clear_Texture() {
     if (IPhone5) setScaleY(1.0f);
     for (Sprite* m : masks_) {
         m->setLocalZOrder(2);
-        m->setOpacity(255);
+        m->setOpacity(opacity::kIdle);
         m->setVisible(false);
     }
     // The face as it is now, untreated parts only: popped pimples and a beard being trimmed

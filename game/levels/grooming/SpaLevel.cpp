@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "frame/FrameConstants.h"
 #include "frame/Hints.h"
 #include "frame/Pictures.h"
 #include "frame/SpriteHelper.h"
@@ -300,7 +301,7 @@ bool SpaLevel::chainExtension(Vec2 p) {
     if (activityLock_) return false;
     const Box* b = boxHit(p);
     if (!b) return false;
-    if (b->tool == SpaTool::Trimmer && lockButton_->opacity() == 255) {
+    if (b->tool == SpaTool::Trimmer && lockButton_->opacity() == opacity::kIdle) {
         reward_.open();
         return true;
     }
@@ -369,7 +370,7 @@ void SpaLevel::lemonReset() {
     for (Sprite* slice : slices_) {
         slice->setVisible(false);
         slice->setScale(0.3f);
-        slice->setOpacity(255);
+        slice->setOpacity(opacity::kIdle);
     }
 }
 
@@ -446,8 +447,8 @@ void SpaLevel::pickUp(const Box& b, Vec2 p) {
         case SpaTool::Trimmer:
             b.icon->setVisible(false);
             // The first trim of a visit lifts the beard off the cover to work on it.
-            if (b.box->opacity() == 255) {
-                b.box->setOpacity(254);
+            if (b.box->opacity() == opacity::kIdle) {
+                b.box->setOpacity(opacity::kOpen);
                 trimStarted_ = true;
                 beard_->setLocalZOrder(5);
                 Clear_Texture();

@@ -13,6 +13,7 @@
 #include "ads/RewardedUnlock.h"
 #include "engine/particles.h"
 #include "frame/CoverTarget.h"
+#include "frame/FrameConstants.h"
 #include "frame/LevelScene.h"
 #include "frame/LoopSound.h"
 #include "frame/ToolPanel.h"
@@ -97,10 +98,9 @@ class SpaLevel : public LevelScene {
     static constexpr int kSprayMoves = 100;
     static constexpr int kLemonShowerMoves = 100;
     // An icon's opacity is its state.
-    static constexpr int kReady = 255;
-    static constexpr int kStarted = 254;  // a scrub begun and not finished
-    static constexpr int kWaiting = 150;  // not yet, or done
-    static constexpr engine::Vec2 kParked{1000000, 1000000};
+    static constexpr int kReady = opacity::kIdle;
+    static constexpr int kStarted = opacity::kStep;      // a scrub begun and not finished
+    static constexpr int kWaiting = opacity::kDisabled;  // not yet, or done
 
     explicit SpaLevel(const SpaValues& v);
     bool init() override;

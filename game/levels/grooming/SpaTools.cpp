@@ -2,6 +2,7 @@
 // shower, the two sprays and the groom's trimmer.
 
 #include "engine/actions.h"
+#include "frame/FrameConstants.h"
 #include "frame/SpriteHelper.h"
 #include "levels/grooming/SpaLevel.h"
 
@@ -10,7 +11,8 @@ using namespace engine;
 void SpaLevel::noseStripMove(Vec2 p) {
     Sprite* strip = inHand(SpaTool::NoseStrip);
     strip->setPosition(p);
-    if (!strip->boundingBox().intersects(noseDirt_->boundingBox()) || noseDirt_->opacity() != 255)
+    if (!strip->boundingBox().intersects(noseDirt_->boundingBox()) ||
+        noseDirt_->opacity() != opacity::kIdle)
         return;
     held_ = SpaTool::None;
     // Pressed on, pulled off: the dirt lifts above the cover and fades, and the second redraw,
@@ -86,7 +88,8 @@ void SpaLevel::lemonMove(Vec2 p) {
     lemon->setPosition(p);
     // The left slice first: a lemon over both places only the left one.
     for (Sprite* slice : slices_)
-        if (lemon->boundingBox().intersects(slice->boundingBox()) && slice->opacity() == 255) {
+        if (lemon->boundingBox().intersects(slice->boundingBox()) &&
+            slice->opacity() == opacity::kIdle) {
             placeSlice(slice);
             return;
         }
@@ -95,7 +98,7 @@ void SpaLevel::lemonMove(Vec2 p) {
 void SpaLevel::placeSlice(Sprite* slice) {
     held_ = SpaTool::None;
     ++lemonCount_;
-    slice->setOpacity(254);
+    slice->setOpacity(opacity::kOpen);
     inHand(SpaTool::Lemon)
         ->runAction(act::sequence({act::moveTo(0.5, slice->position()), act::place(kParked)}));
     slice->runAction(act::sequence({act::scaleTo(0, 1.0f), act::delay(0.5), act::show()}));
@@ -130,7 +133,7 @@ void SpaLevel::endLemonShower() {
     for (Sprite* slice : slices_) {
         slice->setVisible(false);
         slice->setScale(0.3f);
-        slice->setOpacity(255);
+        slice->setOpacity(opacity::kIdle);
     }
     lemonHalf_->setVisible(true);
     lemonHalf_->setPicture("SLemonP1.png");

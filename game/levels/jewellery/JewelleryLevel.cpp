@@ -7,6 +7,7 @@
 #include "engine/actions.h"
 #include "engine/engine.h"
 #include "engine/particles.h"
+#include "frame/FrameConstants.h"
 #include "frame/Hints.h"
 #include "frame/Pictures.h"
 #include "frame/SpriteHelper.h"
@@ -47,7 +48,7 @@ bool JewelleryLevel::init() {
     down_->setRotation(90);
     up_ = SH.GetSprite(this, 0, "PanNext.png", {v_.upArrowAt.x * sx, v_.upArrowAt.y * sy}, 6);
     up_->setRotation(-90);
-    up_->setOpacity(150);
+    up_->setOpacity(opacity::kDisabled);
 
     for (int n = 1; n <= 10; ++n) {
         items_[n] = SH.GetSprite(this, 1, pictureName(v_.itemFormat, n),
@@ -73,21 +74,21 @@ void JewelleryLevel::turnPage(int step) {
     press(arrow, sx, sy, 0.9f);
     const int old = page_;
     page_ += step;
-    (step > 0 ? up_ : down_)->setOpacity(255);
+    (step > 0 ? up_ : down_)->setOpacity(opacity::kIdle);
     for (int n : {2 * old + 1, 2 * old + 2}) items_[n]->runAction(act::scaleTo(0.5, 0.0f));
     for (int n : {2 * page_ + 1, 2 * page_ + 2})
         items_[n]->runAction(
             act::sequence({act::delay(0.5), act::easeBackOut(act::scaleTo(0.5, 1.0f))}));
-    if (page_ == 4) down_->setOpacity(150);
-    if (page_ == 0) up_->setOpacity(150);
+    if (page_ == 4) down_->setOpacity(opacity::kDisabled);
+    if (page_ == 0) up_->setOpacity(opacity::kDisabled);
 }
 
 bool JewelleryLevel::chainExtension(Vec2 p) {
-    if (down_->boundingBox().contains(p) && down_->opacity() == 255 && !activityLock_) {
+    if (down_->boundingBox().contains(p) && down_->opacity() == opacity::kIdle && !activityLock_) {
         turnPage(+1);
         return true;
     }
-    if (up_->boundingBox().contains(p) && up_->opacity() == 255 && !activityLock_) {
+    if (up_->boundingBox().contains(p) && up_->opacity() == opacity::kIdle && !activityLock_) {
         turnPage(-1);
         return true;
     }

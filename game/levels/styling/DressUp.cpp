@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/particles.h"
+#include "frame/FrameConstants.h"
 #include "frame/Hints.h"
 #include "frame/Pictures.h"
 #include "frame/SpriteHelper.h"
@@ -15,8 +16,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kEnabled = 255;
-constexpr int kFaded = 150;
 constexpr float kButtonY[3] = {610, 410, 210};
 constexpr Vec2 kPanelAt{582, 50};
 // The face is built in its own order, bottom to top, by make-up category.
@@ -51,7 +50,7 @@ bool DressUp::init() {
     down_->setRotation(90);
     up_ = SH.GetSprite(this, 0, "PanNext.png", {95 * sx, 755 * sy}, 6);
     up_->setRotation(-90);
-    up_->setOpacity(kFaded);
+    up_->setOpacity(opacity::kDisabled);
     for (int k = 1; k <= kCategories; ++k)
         buttons_[index(k)] = SH.GetSprite(this, 0, pictureName("DU_MBtn%d.png", k),
                                           {100 * sx, kButtonY[(k - 1) % 3] * sy}, 5);
@@ -75,7 +74,7 @@ bool DressUp::init() {
     // The fourth dress waits for a watched video, once a run.
     if (vidAdBtn(LEVEL, 1, 1) == 0) {
         badges_[0]->setVisible(true);
-        badges_[0]->setOpacity(kEnabled);
+        badges_[0]->setOpacity(opacity::kIdle);
     }
 
     showPage(0, true, 0.7);
@@ -138,7 +137,7 @@ void DressUp::showPage(int page, bool show, double delay) {
 bool DressUp::chainExtension(Vec2 p) {
     if (activityLock_) return false;
     auto usable = [p](const Sprite* a) {
-        return a->boundingBox().contains(p) && a->opacity() == kEnabled && a->scaleX() > 0;
+        return a->boundingBox().contains(p) && a->opacity() == opacity::kIdle && a->scaleX() > 0;
     };
     if (usable(down_)) {
         turn(+1);
@@ -156,13 +155,13 @@ void DressUp::turn(int step) {
     sfx("ButtonTapSFX.mp3");
     lockActivity(1.0f);
     press(pressed, sx, sy, 0.9f);
-    (step > 0 ? up_ : down_)->setOpacity(kEnabled);
+    (step > 0 ? up_ : down_)->setOpacity(opacity::kIdle);
     const int old = page_;
     page_ += step;
     showPage(page_, true);
     showPage(old, false);
-    if (page_ == 2) down_->setOpacity(kFaded);
-    if (page_ == 0) up_->setOpacity(kFaded);
+    if (page_ == 2) down_->setOpacity(opacity::kDisabled);
+    if (page_ == 0) up_->setOpacity(opacity::kDisabled);
 }
 
 void DressUp::afterChain(Vec2 p) {
@@ -188,7 +187,7 @@ void DressUp::event(Button* sender, TouchEventType type) {
     for (int c = 1; c <= kCategories; ++c) {
         const int n = panels_[index(c)].indexOf(sender);
         if (n == 0) continue;
-        if (n == kLockedItem && badges_[index(c)]->opacity() == kEnabled) {
+        if (n == kLockedItem && badges_[index(c)]->opacity() == opacity::kIdle) {
             pending_ = c;
             reward_.open();
             return;

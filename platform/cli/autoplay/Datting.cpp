@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Steps.h"
+#include "frame/FrameConstants.h"
 
 namespace cli::autoplay {
 
@@ -49,10 +50,10 @@ bool playDatting(Player& p) {
     if (!tableFries || !tableTissue || !mouth) return p.fail("the table is not laid out");
     if (!serve(
             p, "fries to the table", fries, tableFries,
-            [&] { return tableFries->isVisible() && tissue->opacity() == 255; }, 2) ||
+            [&] { return tableFries->isVisible() && tissue->opacity() == opacity::kIdle; }, 2) ||
         !serve(
             p, "the tissue to the table", tissue, tableTissue,
-            [&] { return tableTissue->isVisible() && coffee->opacity() == 255; }, 2))
+            [&] { return tableTissue->isVisible() && coffee->opacity() == opacity::kIdle; }, 2))
         return false;
 
     if (!unlockByVideo(p, coffee, "coffee")) return false;

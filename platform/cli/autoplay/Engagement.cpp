@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Player.h"
+#include "frame/FrameConstants.h"
 #include "frame/LevelScene.h"
 
 namespace cli::autoplay {
@@ -23,7 +24,7 @@ engine::Node* placeOf(Player& p, const char* picture) {
 }
 
 bool ready(Player& p, engine::Node* tool) {
-    return tool && unlocked(p) && tool->opacity() == 255 && Player::wholeOnScreen(tool);
+    return tool && unlocked(p) && tool->opacity() == opacity::kIdle && Player::wholeOnScreen(tool);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Steps.h"
+#include "frame/FrameConstants.h"
 #include "levels/ceremony/Haldi.h"
 
 namespace cli::autoplay {
@@ -20,7 +21,10 @@ bool pourIn(Player& p, int n, const char* picture) {
     engine::Node* bowl = p.find("HlMkBowlB.png");
     if (!item || !bowl ||
         !p.waitFor(
-            [&] { return unlocked(p) && item->opacity() == 255 && Player::wholeOnScreen(item); },
+            [&] {
+                return unlocked(p) && item->opacity() == opacity::kIdle &&
+                       Player::wholeOnScreen(item);
+            },
             6))
         return p.fail(std::string(picture) + " never came up");
     const engine::Vec2 from = Player::centre(item), to = Player::centre(bowl);
@@ -33,7 +37,7 @@ bool pourIn(Player& p, int n, const char* picture) {
         p.session().frames(1);
     }
     p.session().touchUp(to);
-    if (level->toolInUse() != Tool::None || item->opacity() != 150)
+    if (level->toolInUse() != Tool::None || item->opacity() != opacity::kDisabled)
         return p.fail(std::string(picture) + " never poured");
     return true;
 }

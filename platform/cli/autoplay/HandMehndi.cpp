@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Steps.h"
+#include "frame/FrameConstants.h"
 #include "levels/ceremony/HandMehndi.h"
 
 namespace cli::autoplay {
@@ -41,7 +42,11 @@ bool work(Player& p, int tool, const char* what, int passes) {
     engine::Node* box = level ? level->toolBox(tool) : nullptr;
     if (!hand || !box ||
         !p.waitFor(
-            [&] { return unlocked(p) && box->opacity() == 255 && Player::wholeOnScreen(box); }, 5))
+            [&] {
+                return unlocked(p) && box->opacity() == opacity::kIdle &&
+                       Player::wholeOnScreen(box);
+            },
+            5))
         return p.fail(std::string("the ") + what + " never came up");
     p.session().touchDown(Player::centre(box));
     p.session().frames(1);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Steps.h"
+#include "frame/FrameConstants.h"
 #include "frame/LevelScene.h"
 
 namespace cli::autoplay {
@@ -24,8 +25,11 @@ bool bringUp(Player& p, engine::Node* box, int n) {
 
 bool decorate(Player& p, int n, engine::Node* box, engine::Node* place, engine::Node* nextBox) {
     p.session().drag(Player::centre(box), Player::centre(place), 12, 30);
-    if (!p.waitFor([&] { return place->isVisible() && nextBox->opacity() == 255 && unlocked(p); },
-                   2))
+    if (!p.waitFor(
+            [&] {
+                return place->isVisible() && nextBox->opacity() == opacity::kIdle && unlocked(p);
+            },
+            2))
         return p.fail("tool " + std::to_string(n) + " did not decorate its place");
     return true;
 }

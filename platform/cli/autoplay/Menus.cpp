@@ -4,6 +4,7 @@
 
 #include "app/LevelTable.h"
 #include "app/globals.h"
+#include "frame/FrameConstants.h"
 
 namespace cli::autoplay {
 
@@ -102,10 +103,10 @@ Unlock unlockOnMap(Player& p, int* unlockedLevel) {
     engine::Node* popup =
         p.findAll("RVA_Pop_Popup.png").empty() ? nullptr : p.findAll("RVA_Pop_Popup.png").front();
     if (!popup) return failed("no rewarded pop-up on the map");
-    // The pop-up's opacity is its state: 254 once it is open.
-    const auto open = [&] { return popup->opacity() == 254; };
+    // The pop-up's opacity is its state.
+    const auto open = [&] { return popup->opacity() == opacity::kOpen; };
     if (!p.tapUntil(
-            shownButton(p, locked), [&] { return popup->opacity() != 255; }, 4, 0.2) ||
+            shownButton(p, locked), [&] { return popup->opacity() != opacity::kIdle; }, 4, 0.2) ||
         !p.waitFor(open, 2))
         return failed("tapping locked level " + std::to_string(locked) + " opened no pop-up");
     p.screenshot("LevelScreen-popup");

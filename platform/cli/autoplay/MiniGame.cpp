@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Player.h"
+#include "frame/FrameConstants.h"
 #include "frame/LevelScene.h"
 
 namespace cli::autoplay {
@@ -32,7 +33,7 @@ bool playMiniGame(Player& p) {
             if (!p.waitFor([&] { return unlocked(p); }, 3))
                 return p.fail("the board stayed locked");
             if (!p.tapUntil(
-                    card, [card] { return card->opacity() != 255; }, 2))
+                    card, [card] { return card->opacity() != opacity::kIdle; }, 2))
                 return p.fail("a card of ring " + std::to_string(ring) + " did not turn");
         }
     }

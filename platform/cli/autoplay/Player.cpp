@@ -5,13 +5,14 @@
 #include <filesystem>
 
 #include "dump.h"
+#include "frame/FrameConstants.h"
 #include "frame/LevelScene.h"
 
 namespace cli::autoplay {
 
 namespace {
 
-constexpr float kScreenW = 768, kScreenH = 1024;
+constexpr float kScreenW = kDesignSize.width, kScreenH = kDesignSize.height;
 
 void collect(engine::Node* n, std::string_view picture, std::vector<engine::Node*>& out) {
     if (const std::string* p = pictureOf(*n); p && *p == picture) out.push_back(n);

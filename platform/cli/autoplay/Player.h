@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input.h"
 #include "engine/layer.h"
 #include "engine/sprite.h"
 #include "session.h"
@@ -62,7 +63,7 @@ class Player {
     // `timeout` seconds. For buttons that ignore taps while their scene is still locked.
     bool tapUntil(const engine::Node* n, const std::function<bool()>& took, double timeout,
                   double settleTime = 0.2);
-    void back() { session_.key(6); }
+    void back() { session_.key(engine::kKeyBack); }
 
     // ---- record ----
     // "NN-label.png" in the output folder, when rendering, once the screen has settled (see

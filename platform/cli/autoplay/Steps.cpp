@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/widgets.h"
+#include "frame/FrameConstants.h"
 #include "frame/LevelScene.h"
 
 namespace cli::autoplay {
@@ -30,7 +31,7 @@ engine::Node* nextPageArrow(Player& p, const engine::Node* panel) {
 }
 
 bool turnPage(Player& p, engine::Node* arrow, const std::string& toReach) {
-    if (!arrow || !p.waitFor([&] { return unlocked(p) && arrow->opacity() == 255; }, 3))
+    if (!arrow || !p.waitFor([&] { return unlocked(p) && arrow->opacity() == opacity::kIdle; }, 3))
         return p.fail("no page arrow to reach " + toReach);
     p.tap(arrow);
     return true;
@@ -74,17 +75,23 @@ bool pickFromStrip(Player& p, const std::string& tool, const std::string& thumb,
 
 bool unlockByVideo(Player& p, engine::Node* tool, const std::string& what) {
     engine::Node* badge = spot(p, "UI_VidBtn.png");
-    if (badge && badge->opacity() == 255) {
+    if (badge && badge->opacity() == opacity::kIdle) {
         p.tap(tool);
         engine::Node* popup = spot(p, "RVA_Pop_Popup.png");
         engine::Node* watch = spot(p, "RVA_Pop_Watch.png");
         if (!popup || !watch ||
-            !p.waitFor([&] { return popup->opacity() == 254 && Player::reachable(watch); }, 2))
+            !p.waitFor(
+                [&] { return popup->opacity() == opacity::kOpen && Player::reachable(watch); }, 2))
             return p.fail("the locked " + what + " did not open the reward pop-up");
         p.session().java().setLoaded(engine::AdKind::Rewarded, true);
         p.tap(watch);
         p.session().java().grantReward();
-        if (!p.waitFor([&] { return badge->opacity() == 0 && popup->opacity() == 255; }, 3))
+        if (!p.waitFor(
+                [&] {
+                    return badge->opacity() == opacity::kCleared &&
+                           popup->opacity() == opacity::kIdle;
+                },
+                3))
             return p.fail("the watched video did not unlock the " + what);
     }
     return p.waitFor([&] { return unlocked(p); }, 2) || p.fail("the panel stayed locked");

@@ -16,7 +16,9 @@
 #include "app/globals.h"
 #include "commands.h"
 #include "dump.h"
+#include "engine/input.h"
 #include "engine/layer.h"
+#include "frame/FrameConstants.h"
 #include "levels/courtship/MiniGame.h"
 #include "options.h"
 #include "paths.h"
@@ -32,7 +34,7 @@ using monkey::Invariants;
 using monkey::SceneWatch;
 
 constexpr int kHangSeconds = 5;
-constexpr float kScreenW = 768, kScreenH = 1024;
+constexpr float kScreenW = kDesignSize.width, kScreenH = kDesignSize.height;
 
 bool shown(const engine::Node* n) {
     for (; n; n = n->parent())
@@ -201,7 +203,7 @@ class Monkey {
         } else if (roll < 830) {
             frames(uniform(30, 180));  // let animations play out
         } else if (roll < 845) {
-            const int code = uniform(0, 5) ? 6 : uniform(0, 100);
+            const int code = uniform(0, 5) ? engine::kKeyBack : uniform(0, 100);
             game([&] { session_->key(code); });
         } else if (roll < 865) {
             game([&] { session_->background(); });
