@@ -46,6 +46,7 @@ void Director::runWithScene(const RefPtr<Scene>& scene) {
     if (!scene || !stack_.empty()) return;
     traceScene("run", scene.get(), 0);
     stack_.push_back(scene);
+    damage();
     scene->onEnter();
 }
 
@@ -55,6 +56,7 @@ void Director::switchTo(const RefPtr<Scene>& incoming, float fade, bool keepOutg
     if (!keepOutgoing && outgoing) stack_.pop_back();
     stack_.push_back(incoming);
     claims_.clear();
+    damage();
     // A fade still drawing an older scene gives way to the new one.
     if (fade_.active) {
         if (fade_.outgoing && fade_.releaseOutgoing) retire(fade_.outgoing);
@@ -111,6 +113,7 @@ void Director::popScene() {
     }
     retire(top);
     claims_.clear();
+    damage();
     stack_.back()->onEnter();
 }
 
@@ -213,6 +216,7 @@ void Director::step(double dt) {
         if (fade_.elapsed + kTimeEpsilon >= fade_.duration) {
             if (fade_.outgoing && fade_.releaseOutgoing) retired_.push_back(fade_.outgoing);
             fade_ = {};
+            damage();  // the first frame without the veil
         }
     }
     if (holding) {
@@ -223,6 +227,8 @@ void Director::step(double dt) {
 }
 
 void Director::draw(Renderer& r) {
+    // Cleared first: a change made while drawing is drawn by the next frame too.
+    damaged_ = false;
     r.beginFrame(design_, Color{0, 0, 0, 255});
     Node* shown = runningScene();
     float overlay = 0;

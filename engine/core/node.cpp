@@ -41,6 +41,7 @@ void Node::insertChild(const RefPtr<Node>& child, int z) {
     child->parent_ = this;
     children_.push_back(child);
     sortDirty_ = true;
+    damage();
     if (running_) child->onEnter();
 }
 
@@ -58,12 +59,14 @@ void Node::removeChild(Node* child, bool cleanup) {
     keep->parent_ = nullptr;
     children_.erase(std::find(children_.begin(), children_.end(), keep));
     sortDirty_ = true;
+    damage();
 }
 
 void Node::removeAllChildren(bool cleanup) {
     std::vector<RefPtr<Node>> old;
     old.swap(children_);
     sortDirty_ = true;
+    if (!old.empty()) damage();
     for (auto& c : old) {
         if (c->running_) c->onExit();
         if (cleanup) c->cleanup();
@@ -95,6 +98,11 @@ void Node::setLocalZOrder(int z) {
     if (z_ == z) return;
     z_ = z;
     if (parent_) parent_->sortDirty_ = true;
+    damage();
+}
+
+void Node::damage() {
+    if (Engine::exists()) Engine::current().director().damage();
 }
 
 // ---- geometry ----

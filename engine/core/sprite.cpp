@@ -22,6 +22,7 @@ void Sprite::setPicture(const std::string& picture) {
 }
 
 void Sprite::setTexture(const RefPtr<Texture>& texture, const std::string& name) {
+    if (texture_ != texture) damage();
     texture_ = texture;
     picture_ = name;
     setContentSize(texture ? Size{float(texture->width()), float(texture->height())} : Size{});

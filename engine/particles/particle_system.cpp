@@ -81,6 +81,7 @@ void ParticleSystem::stopSystem() {
 }
 
 void ParticleSystem::resetSystem() {
+    if (!particles_.empty()) damage();
     particles_.clear();
     elapsed_ = 0;
     emitCounter_ = 0;
@@ -149,6 +150,8 @@ void ParticleSystem::step(Particle& p, float dt) const {
 }
 
 void ParticleSystem::update(float dt) {
+    // Particles on screen move, and the last ones' going is a change too.
+    if (!particles_.empty()) damage();
     // Age first, so that room freed by the dead goes to this frame's newborns, which start
     // where they are born.
     for (Particle& p : particles_) {
@@ -176,6 +179,7 @@ void ParticleSystem::update(float dt) {
         elapsed_ += dt;
         if (config_.duration >= 0 && elapsed_ + kTimeEpsilon >= config_.duration) active_ = false;
     }
+    if (!particles_.empty()) damage();
     if (!active_ && particles_.empty()) unscheduleUpdate();
 }
 

@@ -32,7 +32,9 @@ Button::Button() {
 
 void Button::setNormalPicture(const std::string& picture) {
     picture_ = picture;
-    texture_ = Engine::exists() ? Engine::current().textures().get(picture) : nullptr;
+    RefPtr<Texture> t = Engine::exists() ? Engine::current().textures().get(picture) : nullptr;
+    if (t != texture_) damage();
+    texture_ = std::move(t);
     setContentSize(texture_ ? Size{float(texture_->width()), float(texture_->height())} : Size{});
 }
 

@@ -53,7 +53,9 @@ RenderTarget::~RenderTarget() {
 }
 
 void RenderTarget::clear(Color c) {
-    if (Engine::exists()) Engine::current().renderer().targetClear(texture_.get(), c);
+    if (!Engine::exists()) return;
+    Engine::current().renderer().targetClear(texture_.get(), c);
+    damage();
 }
 
 void RenderTarget::begin() {
@@ -66,6 +68,7 @@ void RenderTarget::draw(Node& node) {
     if (!drawing_ || !Engine::exists()) return;
     MaskedRenderer masked(Engine::current().renderer(), mask_);
     node.visit(masked, Affine::identity(), 1.0f);
+    damage();  // the picture the scene shows has new pixels
 }
 
 void RenderTarget::end() {

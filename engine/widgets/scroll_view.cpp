@@ -64,7 +64,7 @@ void ScrollView::setContentSize(Size s) {
 }
 
 void ScrollView::setDirection(Direction d) {
-    direction_ = d;
+    change(direction_, d);
     fitInner();
 }
 

@@ -46,7 +46,10 @@ class Director {
     Size visibleSize() const { return design_; }
     Vec2 visibleOrigin() const { return {0, 0}; }
     Size designSize() const { return design_; }
-    void setDesignSize(Size s) { design_ = s; }
+    void setDesignSize(Size s) {
+        if (!(design_ == s)) damage();
+        design_ = s;
+    }
     Size windowSize() const { return window_; }
     void setWindowSize(Size s) { window_ = s; }
     void setAnimationInterval(double seconds) { interval_ = seconds; }
@@ -64,6 +67,12 @@ class Director {
     double time() const { return time_; }
     std::uint64_t frame() const { return frame_; }
     void draw(Renderer& r);
+    // Something that draws has changed since the last draw: a node's place, look, order or
+    // children, a scene, a fade under way, particles at work, a render target drawn into. While
+    // it is false a window may leave the last frame on screen instead of drawing the same again.
+    bool needsDraw() const { return damaged_ || fade_.active; }
+    // Whatever changes what the next frame shows calls it; draw() starts afresh.
+    void damage() { damaged_ = true; }
 
     // ---- input (design coordinates) ----
     void touchDown(int id, Vec2 p);
@@ -102,6 +111,7 @@ class Director {
     bool stats_ = false;
     bool animating_ = true;
     bool ended_ = false;
+    bool damaged_ = true;  // the first frame draws
     double time_ = 0;
     std::uint64_t frame_ = 0;
     int depth_ = 0;  // nesting of step/dispatch, so retired scenes go only at the outermost end

@@ -56,28 +56,33 @@ class Node : public Ref {
     Node* getChildByTag(int tag) const;
 
     // ---- geometry ----
-    void setPosition(Vec2 p) { position_ = p; }
-    void setPosition(float x, float y) { position_ = {x, y}; }
+    // Every setter that changes what is drawn tells the director (see damage()); setting the
+    // value a node already has changes nothing.
+    void setPosition(Vec2 p) { change(position_, p); }
+    void setPosition(float x, float y) { change(position_, Vec2{x, y}); }
     Vec2 position() const { return position_; }
-    void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScale(float sx, float sy) { scaleX_ = sx, scaleY_ = sy; }
-    void setScaleX(float s) { scaleX_ = s; }
-    void setScaleY(float s) { scaleY_ = s; }
+    void setScale(float s) { setScale(s, s); }
+    void setScale(float sx, float sy) {
+        change(scaleX_, sx);
+        change(scaleY_, sy);
+    }
+    void setScaleX(float s) { change(scaleX_, s); }
+    void setScaleY(float s) { change(scaleY_, s); }
     float scaleX() const { return scaleX_; }
     float scaleY() const { return scaleY_; }
     // Degrees, clockwise.
-    void setRotation(float degrees) { rotation_ = degrees; }
+    void setRotation(float degrees) { change(rotation_, degrees); }
     float rotation() const { return rotation_; }
     // (0, 0) bottom left, (1, 1) top right of the content.
-    void setAnchorPoint(Vec2 a) { anchor_ = a; }
+    void setAnchorPoint(Vec2 a) { change(anchor_, a); }
     Vec2 anchorPoint() const { return anchor_; }
     // When set, the position is the content's bottom-left corner (layers and scenes), while
     // scale and rotation still turn about the anchor.
-    void setIgnoreAnchorPointForPosition(bool v) { ignoreAnchor_ = v; }
-    virtual void setContentSize(Size s) { contentSize_ = s; }
+    void setIgnoreAnchorPointForPosition(bool v) { change(ignoreAnchor_, v); }
+    virtual void setContentSize(Size s) { change(contentSize_, s); }
     Size contentSize() const { return contentSize_; }
-    void setFlippedX(bool v) { flipX_ = v; }
-    void setFlippedY(bool v) { flipY_ = v; }
+    void setFlippedX(bool v) { change(flipX_, v); }
+    void setFlippedY(bool v) { change(flipY_, v); }
     bool isFlippedX() const { return flipX_; }
     bool isFlippedY() const { return flipY_; }
 
@@ -93,15 +98,16 @@ class Node : public Ref {
 
     // ---- look ----
     // 0..255, read back exactly as set (the game keeps state in it).
-    void setOpacity(std::uint8_t o) { opacity_ = o; }
+    void setOpacity(std::uint8_t o) { change(opacity_, o); }
     std::uint8_t opacity() const { return opacity_; }
-    void setVisible(bool v) { visible_ = v; }
+    void setVisible(bool v) { change(visible_, v); }
     bool isVisible() const { return visible_; }
     void setLocalZOrder(int z);
     int localZOrder() const { return z_; }
     void setTag(int t) { tag_ = t; }
     int tag() const { return tag_; }
-    void setHint(Hint h) { hint_ = h; }
+    // The hints overlay draws from it.
+    void setHint(Hint h) { change(hint_, h); }
     Hint hint() const { return hint_; }
 
     // ---- actions ----
@@ -147,6 +153,17 @@ class Node : public Ref {
 
     // Called by the director once per frame for running nodes with work.
     void stepFrame(float dt, std::uint64_t frame);
+
+  protected:
+    // Tells the current engine's director that the next frame must be drawn
+    // (Director::needsDraw): what this node shows has changed.
+    static void damage();
+    template <typename T>
+    static void change(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        damage();
+    }
 
   private:
     friend class Director;

@@ -22,10 +22,10 @@ class Sprite : public Node {
     void setTexture(const RefPtr<Texture>& texture, const std::string& name);
     Texture* texture() const { return texture_.get(); }
 
-    void setBlendFunc(BlendFunc b) { blend_ = b; }
+    void setBlendFunc(BlendFunc b) { change(blend_, b); }
     BlendFunc blendFunc() const { return blend_; }
-    void setColorMask(ColorMask m) { mask_ = m; }
-    void setColor(Color c) { color_ = c; }
+    void setColorMask(ColorMask m) { change(mask_, m); }
+    void setColor(Color c) { change(color_, c); }
     Color color() const { return color_; }
 
     void draw(Renderer& r, const Affine& world, float opacity) override;

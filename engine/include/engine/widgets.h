@@ -90,7 +90,7 @@ class ScrollView : public Node {
     // With bounce a drag may pull the items past an end, and they spring back on release.
     void setBounceEnabled(bool on) { bounce_ = on; }
     bool isBounceEnabled() const { return bounce_; }
-    void setScrollBarEnabled(bool on) { scrollBar_ = on; }
+    void setScrollBarEnabled(bool on) { change(scrollBar_, on); }
     bool isScrollBarEnabled() const { return scrollBar_; }
     void setTouchEnabled(bool on);
     bool isTouchEnabled() const { return touchEnabled_; }
