@@ -101,13 +101,16 @@ std::vector<CommandHelp> commandHelp() {
          {{"--out DIR", "the folder for the screenshots", "out/autoplay"}, assetsOption()}},
         {"monkey",
          "random input across the whole game, with invariant checks",
-         "monkey [--seed N] [--events N] [--slow-frame-ms N] [--assets DIR]",
+         "monkey [--seed N] [--events N] [--slow-frame-ms N] [--record FILE] [--assets DIR]",
          "Random taps, drags, back keys, background and foreground, and ad call-backs across\n"
          "the whole game, headless; fails naming the seed and the event on any crash, hang,\n"
-         "broken invariant or game update slower than the limit.",
+         "broken invariant or game update slower than the limit, and writes the failing run's\n"
+         "inputs as a recording that `velorine sim --script FILE` replays.",
          {{"--seed N", "the seed of the random input, 0 to 4294967295", "1"},
           {"--events N", "how many random events, 0 to 100000000", "1000"},
           {"--slow-frame-ms N", "the longest a frame's game update may take, 0 to 60000", "50"},
+          {"--record FILE", "where a failing run's recording goes",
+           "velorine-monkey-SEED.txt in the temporary folder"},
           assetsOption()}},
         {"assets check",
          "an asset folder checked against what the game asks for",

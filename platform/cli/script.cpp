@@ -76,6 +76,11 @@ std::optional<std::int64_t> parseCount(std::string_view s, std::int64_t max) {
 // Script text in an error: escaped and cut, so a binary or huge token stays one short line.
 using engine::printable;
 
+bool isHeaderLine(std::string_view name) {
+    return name == "recording" || name == "pack" || name == "seed" || name == "window" ||
+           name == "store" || name == "kept-from";
+}
+
 class LineParser {
   public:
     LineParser(std::string_view line, int number) : line_(line), number_(number) {
@@ -83,12 +88,43 @@ class LineParser {
     }
 
     bool empty() const { return tokens_.empty(); }
+    std::string_view name() const { return tokens_[0].text; }
+
+    // A line of the header into `header`; false with `error` set.
+    bool parseHeader(Header* header, std::string* error) {
+        error_ = error;
+        header_ = header;
+        const std::string_view n = name();
+        if (n == "recording") return recording();
+        if (n == "pack") return pack();
+        if (n == "seed") return seed();
+        if (n == "window") return window();
+        if (n == "store") return store();
+        return keptFrom();
+    }
+
+    // `end FRAME`: the frame, or nothing with `error` set.
+    std::optional<std::int64_t> parseEnd(std::string* error) {
+        error_ = error;
+        if (!arity(1, 1, "end FRAME")) return std::nullopt;
+        const std::optional<std::int64_t> f = parseCount(arg(1), kMaxFrames * 1000);
+        if (!f) fail("end needs a frame number, not " + printable(arg(1)));
+        return f;
+    }
 
     // The command, or false with `error` set.
     bool parse(Command* out, std::string* error) {
         error_ = error;
         cmd_ = Command{};
         cmd_.line = number_;
+        if (name() == "at") {
+            if (tokens_.size() < 3) return fail("expected \"at FRAME COMMAND\"");
+            cmd_.at = parseCount(arg(1), kMaxFrames * 1000);
+            if (!cmd_.at) return fail("at needs a frame number, not " + printable(arg(1)));
+            if (tokens_[2].text == "at" || tokens_[2].text == "end" || isHeaderLine(tokens_[2].text))
+                return fail("at FRAME takes a command, not " + printable(tokens_[2].text));
+            tokens_.erase(tokens_.begin(), tokens_.begin() + 2);
+        }
         const std::string_view name = tokens_[0].text;
         bool ok = false;
         if (name == "wait")
@@ -121,6 +157,8 @@ class LineParser {
             ok = bare(Command::Kind::State);
         else if (name == "screenshot")
             ok = screenshot();
+        else if (name == "open")
+            ok = open();
         else
             return fail("unknown command " + printable(name));
         if (ok) *out = std::move(cmd_);
@@ -250,7 +288,13 @@ class LineParser {
             cmd_.kind = Command::Kind::AdReward;
             return true;
         }
-        return fail("unknown ad command " + printable(op) + " (load, fail, callback or reward)");
+        if (op == "dismiss") {
+            if (tokens_.size() != 2) return fail("ad dismiss takes no arguments");
+            cmd_.kind = Command::Kind::AdDismiss;
+            return true;
+        }
+        return fail("unknown ad command " + printable(op) +
+                    " (load, fail, callback, reward or dismiss)");
     }
 
     bool java() {
@@ -260,6 +304,98 @@ class LineParser {
             return fail(std::string(kJavaClass) + " has no method " + printable(arg(2)));
         cmd_.kind = Command::Kind::JavaMissing;
         cmd_.text = std::string(arg(2));
+        return true;
+    }
+
+    bool open() {
+        if (tokens_.size() == 2 && arg(1) == "ring-game") {
+            cmd_.kind = Command::Kind::OpenRingGame;
+            return true;
+        }
+        if (tokens_.size() != 3 || arg(1) != "level")
+            return fail("expected \"open level N\" or \"open ring-game\"");
+        const std::optional<std::int64_t> n = parseCount(arg(2), 1000);
+        if (!n || *n < 1) return fail("open level needs a level number, not " + printable(arg(2)));
+        cmd_.kind = Command::Kind::OpenLevel;
+        cmd_.key = static_cast<int>(*n);
+        return true;
+    }
+
+    bool recording() {
+        if (!arity(1, 1, "recording FORMAT")) return false;
+        const std::optional<std::int64_t> v = parseCount(arg(1), 1'000'000);
+        if (!v) return fail("recording needs a format number, not " + printable(arg(1)));
+        if (*v != kRecordingFormat)
+            return fail("this recording is of format " + std::to_string(*v) + ", from " +
+                        (*v < kRecordingFormat ? "an older" : "a newer") +
+                        " velorine; this one replays format " +
+                        std::to_string(kRecordingFormat) + " only");
+        header_->recording = static_cast<int>(*v);
+        return true;
+    }
+
+    bool pack() {
+        if (!arity(1, 1, "pack HASH")) return false;
+        for (char c : arg(1))
+            if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')) || arg(1).size() > 64)
+                return fail("pack needs a hash in lower-case hex, not " + printable(arg(1)));
+        if (!header_->pack.empty()) return fail("a second pack line");
+        header_->pack = std::string(arg(1));
+        return true;
+    }
+
+    bool seed() {
+        if (!arity(1, 1, "seed N")) return false;
+        const std::optional<std::int64_t> v = parseCount(arg(1), 0xffffffffLL);
+        if (!v) return fail("seed needs a number from 0 to 4294967295, not " + printable(arg(1)));
+        if (header_->seed) return fail("a second seed line");
+        header_->seed = static_cast<std::uint32_t>(*v);
+        return true;
+    }
+
+    bool window() {
+        if (!arity(2, 2, "window W H")) return false;
+        const std::optional<std::int64_t> w = parseCount(arg(1), 16384);
+        const std::optional<std::int64_t> h = parseCount(arg(2), 16384);
+        if (!w || !h || *w < 1 || *h < 1)
+            return fail("window needs a width and a height in pixels, not " + printable(arg(1)) +
+                        " " + printable(arg(2)));
+        if (header_->window) return fail("a second window line");
+        header_->window = std::pair<int, int>(static_cast<int>(*w), static_cast<int>(*h));
+        return true;
+    }
+
+    bool store() {
+        if (!arity(3, 3, "store b|i KEY VALUE")) return false;
+        StoreEntry e;
+        e.key = std::string(arg(2));
+        for (unsigned char c : e.key)
+            if (c < 0x21 || c == 0x7f) return fail("not a store key: " + printable(arg(2)));
+        if (arg(1) == "b") {
+            if (arg(3) != "0" && arg(3) != "1")
+                return fail("a bool in the store is 0 or 1, not " + printable(arg(3)));
+            e.value = arg(3) == "1";
+        } else if (arg(1) == "i") {
+            std::string_view v = arg(3);
+            const bool negative = !v.empty() && v[0] == '-';
+            if (negative) v.remove_prefix(1);
+            const std::optional<std::int64_t> n = parseCount(v, 2147483648LL);
+            if (!n || (!negative && *n > 2147483647LL))
+                return fail("an int in the store is a 32-bit number, not " + printable(arg(3)));
+            e.isInt = true;
+            e.value = static_cast<int>(negative ? -*n : *n);
+        } else {
+            return fail("a store line is \"store b KEY 0|1\" or \"store i KEY N\"");
+        }
+        header_->store.push_back(std::move(e));
+        return true;
+    }
+
+    bool keptFrom() {
+        if (!arity(1, 1, "kept-from FRAME")) return false;
+        const std::optional<std::int64_t> f = parseCount(arg(1), kMaxFrames * 1000);
+        if (!f) return fail("kept-from needs a frame number, not " + printable(arg(1)));
+        header_->keptFrom = *f;
         return true;
     }
 
@@ -274,8 +410,22 @@ class LineParser {
     int number_;
     std::vector<Token> tokens_;
     Command cmd_;
+    Header* header_ = nullptr;
     std::string* error_ = nullptr;
 };
+
+// How many frames a command moves the clock on.
+std::int64_t framesTaken(const Command& c) {
+    switch (c.kind) {
+        case Command::Kind::Frames:
+        case Command::Kind::Drag:
+            return c.frames;
+        case Command::Kind::Tap:
+            return 1;
+        default:
+            return 0;
+    }
+}
 
 }  // namespace
 
@@ -306,8 +456,18 @@ std::optional<std::int64_t> secondsToFrames(std::string_view text) {
     return frames;
 }
 
+std::string Script::storeText() const {
+    std::string out = "velorine-store 1\n";
+    for (const StoreEntry& e : header.store)
+        out += (e.isInt ? "i " : "b ") + e.key + " " + std::to_string(e.value) + "\n";
+    return out;
+}
+
 std::optional<Script> parseScript(std::string_view text, ScriptError* error) {
     Script script;
+    std::int64_t frame = 0;  // where the clock is after the lines so far
+    int lastLine = 0;        // the last line with something on it
+    bool anyLine = false, anyCommand = false;
     int number = 0;
     std::size_t pos = 0;
     while (pos <= text.size()) {
@@ -321,13 +481,48 @@ std::optional<Script> parseScript(std::string_view text, ScriptError* error) {
             line = line.substr(0, hash);
         LineParser parser(line, number);
         if (parser.empty()) continue;
-        Command cmd;
         std::string message;
-        if (!parser.parse(&cmd, &message)) {
-            if (error) *error = {number, std::move(message)};
+        const auto fail = [&](std::string why) {
+            if (error) *error = {number, std::move(why)};
             return std::nullopt;
+        };
+        if (script.header.end) return fail("nothing may follow the end line");
+        const bool firstLine = !anyLine;
+        anyLine = true;
+        lastLine = number;
+        const std::string_view name = parser.name();
+        if (isHeaderLine(name)) {
+            if (anyCommand) return fail(printable(name) + " belongs before the first command");
+            if (name == "recording" && !firstLine)
+                return fail("the recording line must come first");
+            if (!parser.parseHeader(&script.header, &message)) return fail(std::move(message));
+            continue;
         }
+        if (name == "end") {
+            const std::optional<std::int64_t> end = parser.parseEnd(&message);
+            if (!end) return fail(std::move(message));
+            if (*end < frame)
+                return fail("end " + std::to_string(*end) + " is before frame " +
+                            std::to_string(frame) + ", which the lines before reach");
+            script.header.end = end;
+            continue;
+        }
+        Command cmd;
+        if (!parser.parse(&cmd, &message)) return fail(std::move(message));
+        if (cmd.at) {
+            if (*cmd.at < frame)
+                return fail("at " + std::to_string(*cmd.at) + " is before frame " +
+                            std::to_string(frame) + ", which the lines before reach");
+            frame = *cmd.at;
+        }
+        frame += framesTaken(cmd);
+        anyCommand = true;
         script.commands.push_back(std::move(cmd));
+    }
+    if (script.header.recording && !script.header.end) {
+        if (error)
+            *error = {lastLine, "the recording is cut short: it stops here, without its end line"};
+        return std::nullopt;
     }
     return script;
 }

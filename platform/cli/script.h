@@ -34,9 +34,15 @@ struct Command {
         Dump,
         State,
         Screenshot,
+        AdDismiss,   // the player closes the full-screen ad showing
+        OpenLevel,   // straight into level `key`, as the level map opens it
+        OpenRingGame,  // the ring memory game over the running engagement
     };
     Kind kind;
     int line = 0;
+    // `at FRAME`: the frame since launch the command happens after; the frames up to it run
+    // first. Nothing for a command without it.
+    std::optional<std::int64_t> at;
     std::int64_t frames = 0;  // Frames; Drag: frames the moves are spread over
     engine::Vec2 a, b;        // the point; Drag: from a to b
     int steps = 10;           // Drag
@@ -51,9 +57,32 @@ struct ScriptError {
     std::string message;
 };
 
+// A key of the store the run starts with, as the store file writes it.
+struct StoreEntry {
+    bool isInt = false;
+    std::string key;
+    int value = 0;
+};
+
+// What a recording says about the session it came from, in the lines before its commands.
+struct Header {
+    int recording = 0;  // the recording format; 0 for a script written by hand
+    std::string pack;   // the hash of the pack it was played on; empty when not named
+    std::optional<std::uint32_t> seed;
+    std::optional<std::pair<int, int>> window;  // the window's size in screen pixels
+    std::vector<StoreEntry> store;               // the store's keys at launch
+    std::int64_t keptFrom = 0;  // a last-minutes recording: what came before was not kept
+    std::optional<std::int64_t> end;  // the frame the session ended at
+};
+
+inline constexpr int kRecordingFormat = 1;
+
 struct Script {
+    Header header;
     std::vector<Command> commands;
     bool hasScreenshot() const;
+    // The store file's text of the `store` lines.
+    std::string storeText() const;
 };
 
 // The script, or the first error with its line number.

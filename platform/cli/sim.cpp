@@ -18,8 +18,10 @@
 #include "event_log.h"
 #include "options.h"
 #include "paths.h"
+#include "platform/recorder.h"
 #include "script.h"
 #include "session.h"
+#include "shortcuts.h"
 #include "state.h"
 
 namespace cli {
@@ -45,6 +47,13 @@ std::string readScript(const std::string& path) {
     }
 }
 
+bool writeStoreFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    return static_cast<bool>(out);
+}
+
 void writeDump(EventLog& log, engine::Director& director) {
     engine::Scene* scene = director.runningScene();
     log.event("dump", [&](JsonWriter& w) {
@@ -62,6 +71,7 @@ void writeDump(EventLog& log, engine::Director& director) {
 // Runs one command; false when it failed (the error line is written).
 bool run(const Command& c, Session& s, EventLog& log, const std::string& outDir) {
     using K = Command::Kind;
+    if (c.at) s.frames(*c.at - s.frameCount());
     switch (c.kind) {
         case K::Frames:
             s.frames(c.frames);
@@ -105,6 +115,19 @@ bool run(const Command& c, Session& s, EventLog& log, const std::string& outDir)
         case K::JavaMissing:
             s.javaMissing(c.text);
             break;
+        case K::AdDismiss:
+            s.admob().dismiss();
+            break;
+        case K::OpenLevel:
+            if (!openLevel(s.director(), c.key)) {
+                complain("sim", "line " + std::to_string(c.line) + ": the game has no level " +
+                                    std::to_string(c.key));
+                return false;
+            }
+            break;
+        case K::OpenRingGame:
+            openRingGame(s.director());
+            break;
         case K::Dump:
             writeDump(log, s.director());
             break;
@@ -129,7 +152,8 @@ int runSim(const Args& args) {
                        {"hints"});
     const std::optional<std::string> scriptPath = opts.get("script");
     if (!scriptPath) throw UsageError("--script FILE is required (- for standard input)");
-    const std::uint32_t seed = static_cast<std::uint32_t>(opts.number("seed", 1, 0, 0xffffffffLL));
+    const bool seedGiven = opts.get("seed").has_value();
+    const auto givenSeed = static_cast<std::uint32_t>(opts.number("seed", 1, 0, 0xffffffffLL));
     const std::vector<AdPreload> preload = parseAdList(opts.get("ads", ""));
     EventFilter filter;
     if (auto kinds = opts.get("events")) {
@@ -153,6 +177,19 @@ int runSim(const Args& args) {
         complain("sim", *problem);
         return 1;
     }
+    const Header& header = script->header;
+    // A replay on another pack may go another way; it still runs, for what it shows.
+    if (!header.pack.empty()) {
+        const std::string pack = velorine::packHash(assets);
+        if (pack != header.pack)
+            complain("sim", "the recording was played on pack " + header.pack + ", this is pack " +
+                                (pack.empty() ? "(unreadable)" : pack) +
+                                ": the replay may differ from the play");
+    }
+    if (header.keptFrom > 0)
+        complain("sim", "the recording keeps only the inputs from frame " +
+                            std::to_string(header.keptFrom) +
+                            " on: what came before is missing, so the replay may differ");
     std::unique_ptr<TempStore> temp;
     std::string store;
     if (auto given = opts.get("store")) {
@@ -164,6 +201,11 @@ int runSim(const Args& args) {
     } else {
         temp = std::make_unique<TempStore>();
         store = temp->path();
+        // The store the recorded session started with.
+        if (!header.store.empty() && !writeStoreFile(store, script->storeText())) {
+            complain("sim", "cannot write the temporary store " + store);
+            return 1;
+        }
     }
     const std::string outDir = opts.get("out", "");
     if (!outDir.empty()) {
@@ -174,6 +216,9 @@ int runSim(const Args& args) {
             return 1;
         }
     }
+
+    // The recording's seed, unless the command line names another.
+    const std::uint32_t seed = seedGiven ? givenSeed : header.seed.value_or(1);
 
     std::unique_ptr<Session> session;
     std::int64_t lastFrame = 0;  // what the game's shutdown is stamped with
@@ -203,6 +248,7 @@ int runSim(const Args& args) {
             code = 1;
             break;
         }
+    if (code == 0 && header.end) session->frames(*header.end - session->frameCount());
     if (code == 0 && session->saveFailed()) code = 1;
     session.reset();
     if (!log.flush()) {

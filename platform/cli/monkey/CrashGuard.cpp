@@ -1,5 +1,6 @@
 #include "CrashGuard.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -19,6 +20,9 @@ struct Record {
     volatile std::uint32_t seed = 0;
     volatile std::int64_t event = 0;
     int hangSeconds = 5;
+    const char* recordingPath = nullptr;
+    CrashGuard::WriteRecording writeRecording = nullptr;
+    const void* recordingContext = nullptr;
     struct sigaction previous[32];
 } g_record;
 
@@ -50,6 +54,15 @@ void where() {
     putNumber(g_record.seed);
     put(", event ");
     putNumber(g_record.event);
+    if (g_record.writeRecording && g_record.recordingPath) {
+        const int fd = ::open(g_record.recordingPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) {
+            g_record.writeRecording(fd, g_record.recordingContext);
+            ::close(fd);
+            put("; replay it: velorine sim --script ");
+            put(g_record.recordingPath);
+        }
+    }
     put("\n");
 }
 
@@ -119,6 +132,7 @@ CrashGuard::CrashGuard(std::uint32_t seed, int hangSeconds) {
 
 CrashGuard::~CrashGuard() {
     disarm();
+    g_record.writeRecording = nullptr;
     for (int sig : kCrashSignals) ::sigaction(sig, &g_record.previous[sig], nullptr);
     ::signal(SIGALRM, SIG_DFL);
 #if defined(__SANITIZE_ADDRESS__)
@@ -128,6 +142,13 @@ CrashGuard::~CrashGuard() {
 
 void CrashGuard::setEvent(std::int64_t event) {
     g_record.event = event;
+}
+
+void CrashGuard::setRecording(const char* path, WriteRecording write, const void* context) {
+    g_record.writeRecording = nullptr;  // never half set when a signal comes
+    g_record.recordingPath = path;
+    g_record.recordingContext = context;
+    g_record.writeRecording = write;
 }
 
 void CrashGuard::arm() {

@@ -16,6 +16,10 @@ class CrashGuard {
     CrashGuard& operator=(const CrashGuard&) = delete;
 
     void setEvent(std::int64_t event);
+    // On a crash or a hang, `write(fd, context)` writes the run's recording into `path` (kept
+    // by the caller), and the last line names the file. `write` must not allocate.
+    using WriteRecording = void (*)(int fd, const void* context);
+    void setRecording(const char* path, WriteRecording write, const void* context);
     // Restarts the watchdog: the next `hangSeconds` of wall time belong to one frame or input.
     void arm();
     void disarm();

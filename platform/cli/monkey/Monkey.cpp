@@ -4,6 +4,7 @@
 // again as a new process would.
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -19,10 +20,11 @@
 #include "engine/input.h"
 #include "engine/layer.h"
 #include "frame/FrameConstants.h"
-#include "levels/courtship/MiniGame.h"
 #include "options.h"
 #include "paths.h"
+#include "platform/recorder.h"
 #include "session.h"
+#include "shortcuts.h"
 #include "slow_frames.h"
 
 namespace cli {
@@ -55,13 +57,23 @@ void targets(engine::Node* n, std::vector<engine::Rect>& out) {
     for (const auto& c : n->sortedChildren()) targets(c.get(), out);
 }
 
+const char* sourceName(AdSource s) {
+    return s == AdSource::Java ? "java" : "admob";
+}
+const char* kindName(engine::AdKind k) {
+    return k == engine::AdKind::Banner ? "banner" : k == engine::AdKind::Full ? "full" : "rewarded";
+}
+
 class Monkey {
   public:
-    Monkey(std::uint32_t seed, std::string assets, std::string store, std::int64_t slowFrameMs)
+    Monkey(std::uint32_t seed, std::string assets, std::string store, std::int64_t slowFrameMs,
+           std::string recordingPath)
         : seed_(seed),
           rng_(seed),
           assets_(std::move(assets)),
           store_(std::move(store)),
+          recordingPath_(std::move(recordingPath)),
+          pack_(velorine::packHash(assets_)),
           guard_(seed, kHangSeconds),
           slow_(slowFrameMs),
           invariants_(scenes_) {}
@@ -79,15 +91,16 @@ class Monkey {
                 guard_.disarm();
                 std::fprintf(stderr,
                              "velorine monkey: slow frame (%.1f ms, over the %lld ms limit) at "
-                             "seed %u, event %lld\n",
+                             "seed %u, event %lld%s\n",
                              *ms, static_cast<long long>(slow_.limitMs()), seed_,
-                             static_cast<long long>(e));
+                             static_cast<long long>(e), replayNote().c_str());
                 return 1;
             }
             if (auto broken = invariants_.check(*session_)) {
                 guard_.disarm();
-                std::fprintf(stderr, "velorine monkey: %s at seed %u, event %lld\n",
-                             broken->c_str(), seed_, static_cast<long long>(e));
+                std::fprintf(stderr, "velorine monkey: %s at seed %u, event %lld%s\n",
+                             broken->c_str(), seed_, static_cast<long long>(e),
+                             replayNote().c_str());
                 return 1;
             }
         }
@@ -101,12 +114,43 @@ class Monkey {
     }
 
   private:
+    // The failing run's inputs since its last launch, written where the failure line says.
+    std::string replayNote() {
+        std::string why;
+        if (!recorder_->write(recordingPath_, session_->frameCount(), &why))
+            return "; its recording could not be written to " + recordingPath_ + ": " + why;
+        return "; replay it: velorine sim --script " + recordingPath_;
+    }
+
+    static void writeRecording(int fd, const void* context) {
+        const Monkey& m = *static_cast<const Monkey*>(context);
+        m.recorder_->writeTo(fd, m.session_ ? m.session_->frameCount() : 0);
+    }
+
     void launch() {
         guard_.arm();
+        // A replay starts from this launch, on the store as it is now.
+        recorder_ = std::make_unique<velorine::Recorder>(
+            velorine::RecordingHeader{pack_, seed_, 0, 0, velorine::storeLinesOf(store_)});
+        guard_.setRecording(recordingPath_.c_str(), &Monkey::writeRecording, this);
         session_ =
             std::make_unique<Session>(SessionConfig{assets_, store_, seed_, false}, &scenes_);
         session_->launch();
         guard_.disarm();
+    }
+
+    std::int64_t now() const { return session_->frameCount(); }
+    void down(engine::Vec2 p) {
+        recorder_->down(now(), p);
+        game([&] { session_->touchDown(p); });
+    }
+    void move(engine::Vec2 p) {
+        recorder_->move(now(), p);
+        game([&] { session_->touchMove(p); });
+    }
+    void up(engine::Vec2 p) {
+        recorder_->up(now(), p);
+        game([&] { session_->touchUp(p); });
     }
 
     void relaunch() {
@@ -163,12 +207,17 @@ class Monkey {
         engine::Scene* running = d.runningScene();
         if (running && running->className() == "Engagement" && d.stackDepth() == 1 &&
             uniform(0, 1)) {
-            d.pushScene(MiniGame::createScene(), 0.5f);
+            recorder_->command(now(), "open ring-game");
+            openRingGame(d);
             return;
         }
-        LEVEL = uniform(1, kLevelCount);
-        d.replaceAllScenes(buildLevelScene(LEVEL), 1.0f);
-        if (LEVEL == 3 && uniform(0, 1)) d.pushScene(MiniGame::createScene(), 0.5f);
+        const int level = uniform(1, kLevelCount);
+        recorder_->command(now(), "open level " + std::to_string(level));
+        openLevel(d, level);
+        if (level == 3 && uniform(0, 1)) {
+            recorder_->command(now(), "open ring-game");
+            openRingGame(d);
+        }
     }
 
     void one() {
@@ -176,17 +225,17 @@ class Monkey {
         const int roll = uniform(0, 999);
         if (roll < 580) {
             const engine::Vec2 p = point();
-            game([&] { session_->touchDown(p); });
+            down(p);
             frames(uniform(1, 3));
             guard_.arm();
-            game([&] { session_->touchUp(p); });
+            up(p);
         } else if (roll < 730) {
             const engine::Vec2 from = point();
             const engine::Vec2 to =
                 uniform(0, 1) ? point()
                               : engine::Vec2{uniform(0.f, kScreenW), uniform(0.f, kScreenH)};
             const int steps = uniform(2, 12);
-            game([&] { session_->touchDown(from); });
+            down(from);
             const int spread = uniform(6, 60);
             int done = 0;
             for (int i = 1; i <= steps; ++i) {
@@ -194,36 +243,43 @@ class Monkey {
                 done = spread * i / steps;
                 const float k = float(i) / float(steps);
                 guard_.arm();
-                game([&] {
-                    session_->touchMove(
-                        {from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k});
-                });
+                move({from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k});
             }
-            game([&] { session_->touchUp(to); });
+            up(to);
         } else if (roll < 830) {
             frames(uniform(30, 180));  // let animations play out
         } else if (roll < 845) {
             const int code = uniform(0, 5) ? engine::kKeyBack : uniform(0, 100);
+            recorder_->key(now(), code);
             game([&] { session_->key(code); });
         } else if (roll < 865) {
+            recorder_->background(now());
             game([&] { session_->background(); });
             frames(uniform(0, 30));
             guard_.arm();
+            recorder_->foreground(now());
             game([&] { session_->foreground(); });
         } else if (roll < 925) {
             const AdSource source = uniform(0, 1) ? AdSource::Admob : AdSource::Java;
             const auto kind = static_cast<engine::AdKind>(uniform(0, 2));
-            if (uniform(0, 5))
+            if (uniform(0, 5)) {
+                recorder_->adLoad(now(), sourceName(source), kindName(kind));
                 game([&] { session_->adLoad(source, kind); });
-            else
+            } else {
+                recorder_->adFail(now(), sourceName(source), kindName(kind));
                 game([&] { session_->adFail(source, kind); });
+            }
         } else if (roll < 965) {
             const AdSource source = uniform(0, 1) ? AdSource::Admob : AdSource::Java;
+            recorder_->adReward(now(), sourceName(source));
             game([&] { session_->adReward(source); });
         } else if (roll < 985) {
+            recorder_->adDismiss(now());
             game([&] { session_->admob().dismiss(); });  // the player closes a full-screen ad
         } else if (roll < 992) {
-            const char* placement = uniform(0, 1) ? "SomeOtherAd" : "";
+            // A placement the game does not know; the recording names it "?".
+            const char* placement = uniform(0, 1) ? "SomeOtherAd" : "?";
+            recorder_->adCallback(now(), placement);
             game([&] { session_->adCallback(placement); });
         } else {
             game([&] { warp(); });
@@ -235,6 +291,9 @@ class Monkey {
     std::mt19937 rng_;
     std::string assets_;
     std::string store_;
+    std::string recordingPath_;
+    std::string pack_;
+    std::unique_ptr<velorine::Recorder> recorder_;
     CrashGuard guard_;
     SlowFrames slow_;
     SceneWatch scenes_;
@@ -247,7 +306,7 @@ class Monkey {
 }  // namespace
 
 int runMonkey(const Args& args) {
-    const Options opts(args, {"seed", "events", "assets", "slow-frame-ms"}, 0);
+    const Options opts(args, {"seed", "events", "assets", "slow-frame-ms", "record"}, 0);
     const auto seed = static_cast<std::uint32_t>(opts.number("seed", 1, 0, 0xffffffffLL));
     const std::int64_t events = opts.number("events", 1000, 0, 100'000'000);
     const std::int64_t slowFrameMs = opts.number("slow-frame-ms", kDefaultSlowFrameMs, 0, 60'000);
@@ -258,7 +317,13 @@ int runMonkey(const Args& args) {
     }
     TempStore store;
     resetGlobalsForNewProcess();
-    Monkey m(seed, assets, store.path(), slowFrameMs);
+    // Where a failing run's recording goes: named in the failure line.
+    std::error_code ec;
+    std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    if (ec) temp = ".";
+    const std::string recording = opts.get(
+        "record", (temp / ("velorine-monkey-" + std::to_string(seed) + ".txt")).string());
+    Monkey m(seed, assets, store.path(), slowFrameMs, recording);
     return m.run(events);
 }
 
