@@ -121,7 +121,8 @@ class LineParser {
             if (tokens_.size() < 3) return fail("expected \"at FRAME COMMAND\"");
             cmd_.at = parseCount(arg(1), kMaxFrames * 1000);
             if (!cmd_.at) return fail("at needs a frame number, not " + printable(arg(1)));
-            if (tokens_[2].text == "at" || tokens_[2].text == "end" || isHeaderLine(tokens_[2].text))
+            if (tokens_[2].text == "at" || tokens_[2].text == "end" ||
+                isHeaderLine(tokens_[2].text))
                 return fail("at FRAME takes a command, not " + printable(tokens_[2].text));
             tokens_.erase(tokens_.begin(), tokens_.begin() + 2);
         }
@@ -328,8 +329,8 @@ class LineParser {
         if (*v != kRecordingFormat)
             return fail("this recording is of format " + std::to_string(*v) + ", from " +
                         (*v < kRecordingFormat ? "an older" : "a newer") +
-                        " velorine; this one replays format " +
-                        std::to_string(kRecordingFormat) + " only");
+                        " velorine; this one replays format " + std::to_string(kRecordingFormat) +
+                        " only");
         header_->recording = static_cast<int>(*v);
         return true;
     }

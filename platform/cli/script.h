@@ -34,8 +34,8 @@ struct Command {
         Dump,
         State,
         Screenshot,
-        AdDismiss,   // the player closes the full-screen ad showing
-        OpenLevel,   // straight into level `key`, as the level map opens it
+        AdDismiss,     // the player closes the full-screen ad showing
+        OpenLevel,     // straight into level `key`, as the level map opens it
         OpenRingGame,  // the ring memory game over the running engagement
     };
     Kind kind;
@@ -70,8 +70,8 @@ struct Header {
     std::string pack;   // the hash of the pack it was played on; empty when not named
     std::optional<std::uint32_t> seed;
     std::optional<std::pair<int, int>> window;  // the window's size in screen pixels
-    std::vector<StoreEntry> store;               // the store's keys at launch
-    std::int64_t keptFrom = 0;  // a last-minutes recording: what came before was not kept
+    std::vector<StoreEntry> store;              // the store's keys at launch
+    std::int64_t keptFrom = 0;        // a last-minutes recording: what came before was not kept
     std::optional<std::int64_t> end;  // the frame the session ended at
 };
 

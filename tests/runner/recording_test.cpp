@@ -58,9 +58,9 @@ TEST(Recording, WhatTheRecorderWritesReadsBackAsTheSameInputsAtTheSameFrames) {
     const struct {
         K kind;
         std::int64_t at;
-    } want[] = {{K::Down, 12},       {K::Move, 13},       {K::Up, 15},       {K::Key, 15},
-                {K::Key, 20},        {K::Background, 30}, {K::Foreground, 90}, {K::AdLoad, 91},
-                {K::AdFail, 91},     {K::AdReward, 95},   {K::AdCallback, 96}, {K::AdDismiss, 97},
+    } want[] = {{K::Down, 12},     {K::Move, 13},       {K::Up, 15},         {K::Key, 15},
+                {K::Key, 20},      {K::Background, 30}, {K::Foreground, 90}, {K::AdLoad, 91},
+                {K::AdFail, 91},   {K::AdReward, 95},   {K::AdCallback, 96}, {K::AdDismiss, 97},
                 {K::OpenLevel, 98}};
     ASSERT_EQ(s->commands.size(), std::size(want));
     for (std::size_t i = 0; i < std::size(want); ++i) {
@@ -79,8 +79,8 @@ TEST(Recording, WhatTheRecorderWritesReadsBackAsTheSameInputsAtTheSameFrames) {
 TEST(Recording, EveryCoordinateComesBackAsTheSameFloat) {
     // A window's pixels through the design fit give floats of any shape; the script must read
     // each back exactly, or a replay's finger lands a hair away.
-    const float cases[] = {0.f,       -0.f,       1.f / 3,    768.f * 2 / 3, 1e-7f,   -523.99994f,
-                           8388607.5f, 1e7f,      0.1f,       9999999.f,    3.4e-5f, 767.99994f};
+    const float cases[] = {0.f,        -0.f, 1.f / 3, 768.f * 2 / 3, 1e-7f,   -523.99994f,
+                           8388607.5f, 1e7f, 0.1f,    9999999.f,     3.4e-5f, 767.99994f};
     for (float v : cases) {
         const std::string text = velorine::formatCoordinate(v);
         ScriptError err;
@@ -172,8 +172,8 @@ TEST(Recording, AReplayStartsFromTheRecordedSeedStoreAndFrames) {
 }
 
 TEST(Recording, AReplayOnAnotherPackSaysSoAndStillRuns) {
-    const Outcome o = sim("recording 1\npack 0000000000000000\nat 10 state\nend 20\n",
-                          {"--events", "state"});
+    const Outcome o =
+        sim("recording 1\npack 0000000000000000\nat 10 state\nend 20\n", {"--events", "state"});
     EXPECT_EQ(o.code, 0);
     EXPECT_NE(o.err.find("the recording was played on pack 0000000000000000, this is pack "),
               std::string::npos)
@@ -186,11 +186,11 @@ TEST(Recording, AReplayOnAnotherPackSaysSoAndStillRuns) {
 
 TEST(Recording, AFailingMonkeyRunNamesTheRecordingThatReplaysIt) {
     const std::string path = scratchDir() + "/monkey.txt";
-    const Outcome m = runner_test::velorine({"monkey", "--seed", "5", "--events", "50", "--slow-frame-ms", "0",
-                                "--record", path, "--assets", assetDir()});
+    const Outcome m =
+        runner_test::velorine({"monkey", "--seed", "5", "--events", "50", "--slow-frame-ms", "0",
+                               "--record", path, "--assets", assetDir()});
     EXPECT_EQ(m.code, 1);
-    EXPECT_NE(m.err.find("; replay it: velorine sim --script " + path), std::string::npos)
-        << m.err;
+    EXPECT_NE(m.err.find("; replay it: velorine sim --script " + path), std::string::npos) << m.err;
     const Outcome replay = runner_test::velorine({"sim", "--script", path, "--assets", assetDir()});
     EXPECT_EQ(replay.code, 0) << replay.err;
     EXPECT_TRUE(replay.err.empty()) << replay.err;

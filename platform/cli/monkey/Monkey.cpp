@@ -4,8 +4,8 @@
 // again as a new process would.
 
 #include <algorithm>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <random>
@@ -321,8 +321,8 @@ int runMonkey(const Args& args) {
     std::error_code ec;
     std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
     if (ec) temp = ".";
-    const std::string recording = opts.get(
-        "record", (temp / ("velorine-monkey-" + std::to_string(seed) + ".txt")).string());
+    const std::string recording =
+        opts.get("record", (temp / ("velorine-monkey-" + std::to_string(seed) + ".txt")).string());
     Monkey m(seed, assets, store.path(), slowFrameMs, recording);
     return m.run(events);
 }

@@ -234,8 +234,9 @@ std::string storeLinesOf(const std::string& path) {
         words >> type >> key >> value;
         // Anything the store would not read makes it read as empty: so does the recording.
         const bool number =
-            !value.empty() && value.find_first_not_of("0123456789", value[0] == '-') ==
-                                  std::string::npos && value != "-";
+            !value.empty() &&
+            value.find_first_not_of("0123456789", value[0] == '-') == std::string::npos &&
+            value != "-";
         const bool ok = type == "b" ? value == "0" || value == "1" : type == "i" && number;
         if (!ok || key.empty() || (words >> more)) return "";
         out += line + "\n";
