@@ -5,7 +5,6 @@
 
 #include "app/GameApp.h"
 #include "engine/audio.h"
-#include "engine/hints.h"
 #include "engine/layer.h"
 #include "engine/store.h"
 #include "engine/system.h"
@@ -61,7 +60,8 @@ Session::Session(const SessionConfig& config, engine::Trace* trace,
     ads_ = ads.get();
     b.ads = std::move(ads);
     engine_ = std::make_unique<engine::Engine>(config.assetDir, std::move(b), trace, config.seed);
-    hints_ = config.hints;
+    core_ = std::make_unique<velorine::host::HostCore>(*engine_, velorine::host::HostAds{});
+    core_->setHints(config.hints);
 }
 
 Session::~Session() {
@@ -70,12 +70,13 @@ Session::~Session() {
 
 void Session::launch() {
     app_ = &velorine::nativeInit();
+    core_->attach(*app_);
     app_->applicationDidFinishLaunching();
 }
 
 void Session::frame() {
     ++frames_;  // the director's clock also moves first, so a frame's events carry its end time
-    engine_->step(1.0 / 60);
+    core_->step(1.0 / 60);
     if (view_) view_->frameDone(*engine_);
 }
 
@@ -84,13 +85,13 @@ void Session::frames(std::int64_t n) {
 }
 
 void Session::touchDown(engine::Vec2 p) {
-    director().touchDown(0, p);
+    core_->press(p);
 }
 void Session::touchMove(engine::Vec2 p) {
-    director().touchMove(0, p);
+    core_->move(p);
 }
 void Session::touchUp(engine::Vec2 p) {
-    director().touchUp(0, p);
+    core_->release(p);
 }
 
 void Session::tap(engine::Vec2 p) {
@@ -113,19 +114,15 @@ void Session::drag(engine::Vec2 from, engine::Vec2 to, int steps, std::int64_t s
 }
 
 void Session::key(int code) {
-    director().keyUp(code);
+    core_->key(code);
 }
 
 void Session::background() {
-    if (background_ || !app_) return;
-    background_ = true;
-    app_->applicationDidEnterBackground();
+    core_->toBackground();
 }
 
 void Session::foreground() {
-    if (!background_ || !app_) return;
-    background_ = false;
-    app_->applicationWillEnterForeground();
+    core_->toForeground();
 }
 
 void Session::adLoad(AdSource source, engine::AdKind kind) {
@@ -163,11 +160,8 @@ bool Session::screenshot(const std::string& path) {
         return false;
     }
     engine::Renderer& r = engine_->renderer();
-    director().draw(r);
-    if (engine::Scene* scene = hints_ ? director().runningScene() : nullptr) {
-        engine::drawHints(r, engine::hintShapes(*scene, director().designSize()));
-        r.endFrame();
-    }
+    core_->draw(r);
+    r.endFrame();
     return view_->screenshot(*engine_, path);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/jni.h"
 #include "java_side.h"
+#include "platform/host_core.h"
 #include "script.h"
 
 class GameApp;
@@ -69,7 +70,9 @@ class Session {
     void key(int code);
     void background();
     void foreground();
-    bool inBackground() const { return background_; }
+    bool inBackground() const { return core_->inBackground(); }
+    // The host core every host runs on: the same input rules, ads and overlays as the window.
+    velorine::host::HostCore& core() { return *core_; }
 
     void adLoad(AdSource source, engine::AdKind kind);
     void adFail(AdSource source, engine::AdKind kind);
@@ -98,10 +101,9 @@ class Session {
     engine::ScriptedAds* ads_ = nullptr;
     engine::JniStandIn* jni_ = nullptr;
     std::unique_ptr<engine::Engine> engine_;
-    bool hints_ = false;
+    std::unique_ptr<velorine::host::HostCore> core_;
     GameApp* app_ = nullptr;
     std::int64_t frames_ = 0;
-    bool background_ = false;
     bool saveFailed_ = false;
 };
 

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "ad_list.h"
+#include "platform/ad_list.h"
 
 using engine::AdKind;
-using velorine::desktop::AdList;
-using velorine::desktop::javaAdsProperty;
-using velorine::desktop::parseAdList;
+using velorine::host::AdList;
+using velorine::host::javaAdsProperty;
+using velorine::host::parseAdList;
 
 namespace {
 

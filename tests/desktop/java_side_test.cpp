@@ -12,7 +12,7 @@
 
 #include "../support/child_run.h"
 #include "engine/jni.h"
-#include "java_side.h"
+#include "java_classes.h"
 
 using namespace engine;
 

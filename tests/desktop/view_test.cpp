@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "view.h"
+#include "platform/design_fit.h"
 
 using engine::Size;
 using engine::Vec2;
-using velorine::desktop::designToWindow;
-using velorine::desktop::windowToDesign;
+using velorine::host::designToWindow;
+using velorine::host::windowToDesign;
 
 namespace {
 

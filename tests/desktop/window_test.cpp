@@ -12,7 +12,6 @@
 #include <functional>
 #include <string>
 
-#include "ad_overlay.h"
 #include "app/globals.h"
 #include "engine/director.h"
 #include "engine/hints.h"
@@ -20,14 +19,15 @@
 #include "engine/layer.h"
 #include "engine/sprite.h"
 #include "host.h"
-#include "view.h"
+#include "platform/ad_overlay.h"
+#include "platform/design_fit.h"
 
 using namespace engine;
-using velorine::desktop::AdSource;
-using velorine::desktop::AdView;
 using velorine::desktop::DesktopHost;
-using velorine::desktop::kBackdropColour;
-using velorine::desktop::kCaption;
+using velorine::host::AdSource;
+using velorine::host::AdView;
+using velorine::host::kBackdropColour;
+using velorine::host::kCaption;
 
 namespace {
 
@@ -121,7 +121,7 @@ class WindowTest : public ::testing::Test {
     Size design() { return host_->engine().director().designSize(); }
 
     void click(Vec2 designPoint) {
-        const Vec2 p = velorine::desktop::designToWindow(designPoint, windowSize(), design());
+        const Vec2 p = velorine::host::designToWindow(designPoint, windowSize(), design());
         for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
             SDL_Event e{};
             e.button.type = type;
@@ -163,7 +163,7 @@ class WindowTest : public ::testing::Test {
     }
     // What the window shows at a design point.
     Color shown(const Image& image, Vec2 designPoint) {
-        const Vec2 p = velorine::desktop::designToWindow(
+        const Vec2 p = velorine::host::designToWindow(
             designPoint, {float(image.width), float(image.height)}, design());
         return at(image, int(p.x), int(p.y));
     }
@@ -257,7 +257,7 @@ TEST_F(WindowTest, AnAdmobBannerAndInterstitialDrawOverTheGameAndAClickClosesThe
     ASSERT_TRUE(run(4, [&] { return host_->ads().admobBanner; })) << "no banner";
     ASSERT_TRUE(run(0.5));
     const Image banner = shot("admob_banner");
-    EXPECT_TRUE(near(shown(banner, {100, 48}), velorine::desktop::kAdmobColour))
+    EXPECT_TRUE(near(shown(banner, {100, 48}), velorine::host::kAdmobColour))
         << describe(shown(banner, {100, 48}));
     expectPictureShown(banner, "MSPlay.png", 0.12f, 0.5f);  // the game goes on above it
 
@@ -265,10 +265,9 @@ TEST_F(WindowTest, AnAdmobBannerAndInterstitialDrawOverTheGameAndAClickClosesThe
     host_->engine().ads().show("FullAd");
     ASSERT_TRUE(run(0.3));
     const Image full = shot("admob_interstitial");
-    const Rect card = velorine::desktop::kCard;
-    EXPECT_TRUE(
-        near(shown(full, {card.minX() + 30, card.midY()}), velorine::desktop::kAdmobColour));
-    EXPECT_TRUE(near(shown(full, {40, 500}), velorine::desktop::kBackdropColour));
+    const Rect card = velorine::host::kCard;
+    EXPECT_TRUE(near(shown(full, {card.minX() + 30, card.midY()}), velorine::host::kAdmobColour));
+    EXPECT_TRUE(near(shown(full, {40, 500}), velorine::host::kBackdropColour));
 
     // A click on the ad, where the Play button is underneath, closes the ad and nothing else.
     Sprite* play = sprite("MSPlay.png");
@@ -289,7 +288,7 @@ TEST_F(WindowTest, TheJavaSidesAdsShowInTheWindowAndTheBackKeyClosesAVideo) {
     ASSERT_TRUE(run(5, [&] { return host_->ads().javaBanner; })) << "no Java banner";
     ASSERT_TRUE(run(0.3));
     const Image banner = shot("java_banner");
-    EXPECT_TRUE(near(shown(banner, {100, 48}), velorine::desktop::kJavaColour))
+    EXPECT_TRUE(near(shown(banner, {100, 48}), velorine::host::kJavaColour))
         << describe(shown(banner, {100, 48}));
 
     Jni& jni = host_->engine().jni();
@@ -297,9 +296,8 @@ TEST_F(WindowTest, TheJavaSidesAdsShowInTheWindowAndTheBackKeyClosesAVideo) {
     jni.callStaticVoid("FacebookAdsActivity", "ShowRewardedVideoAd", "()V");
     ASSERT_TRUE(run(0.3));
     const Image video = shot("java_video");
-    const Rect card = velorine::desktop::kCard;
-    EXPECT_TRUE(
-        near(shown(video, {card.minX() + 30, card.midY()}), velorine::desktop::kJavaColour));
+    const Rect card = velorine::host::kCard;
+    EXPECT_TRUE(near(shown(video, {card.minX() + 30, card.midY()}), velorine::host::kJavaColour));
 
     key(SDLK_ESCAPE);  // closes the video; the title's back key would have ended the game
     EXPECT_EQ(host_->ads().fullScreen, AdSource::None);
@@ -319,13 +317,13 @@ TEST_F(WindowTest, ARewardedVideoCountsDownToItsRewardAndClosingItEarlySaysNoneW
     AdView view = host_->ads();
     ASSERT_EQ(view.fullScreenKind, engine::AdKind::Rewarded);
     EXPECT_FALSE(view.rewardEarned);
-    EXPECT_EQ(velorine::desktop::rewardCaption(view)[0], "Reward in 3");
+    EXPECT_EQ(velorine::host::rewardCaption(view)[0], "Reward in 3");
     const Image counting = shot("admob_video_counting");
     EXPECT_GT(count(counting, kCaption, white), 500) << "no caption drawn";
     ASSERT_TRUE(run(3));
     view = host_->ads();
     EXPECT_TRUE(view.rewardEarned);
-    EXPECT_EQ(velorine::desktop::rewardCaption(view)[0], "Reward earned");
+    EXPECT_EQ(velorine::host::rewardCaption(view)[0], "Reward earned");
     shot("admob_video_earned");
     key(SDLK_ESCAPE);
     EXPECT_EQ(host_->ads().fullScreen, AdSource::None);
@@ -340,7 +338,7 @@ TEST_F(WindowTest, ARewardedVideoCountsDownToItsRewardAndClosingItEarlySaysNoneW
     ASSERT_TRUE(run(1));
     view = host_->ads();
     ASSERT_EQ(view.fullScreen, AdSource::Java);
-    EXPECT_EQ(velorine::desktop::rewardCaption(view)[0], "Reward in 2");
+    EXPECT_EQ(velorine::host::rewardCaption(view)[0], "Reward in 2");
     Sprite* play = sprite("MSPlay.png");
     ASSERT_NE(play, nullptr);
     const Rect box = play->worldBoundingBox();

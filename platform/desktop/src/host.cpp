@@ -11,24 +11,19 @@
 #include <optional>
 #include <random>
 
-#include "ad_list.h"
 #include "app/GameApp.h"
 #include "engine/gl_renderer.h"
-#include "engine/hints.h"
-#include "engine/layer.h"
-#include "java_side.h"
-#include "late_renderer.h"
+#include "java_classes.h"
+#include "platform/ad_list.h"
+#include "platform/window_renderer.h"
 #include "store_path.h"
-#include "view.h"
 
 namespace velorine::desktop {
 
 using namespace engine;
+using host::kJavaRewardAfter;
 
 namespace {
-
-// How long the Java side's video shows before it pays out, told to it at start-up.
-constexpr double kJavaRewardAfter = 3.0;
 
 constexpr const char* kHeadless =
     "; to play without a screen run `velorine autoplay` or `velorine sim --script FILE`, or "
@@ -99,14 +94,14 @@ std::unique_ptr<DesktopHost> DesktopHost::open(const DesktopOptions& options,
     if (!std::filesystem::is_directory(assets, ec))
         return fail(1, "asset folder " + assets + " not found");
     std::string why;
-    std::optional<AdList> ads = options.ads.empty() ? allAds() : parseAdList(options.ads, &why);
+    std::optional<host::AdList> ads =
+        options.ads.empty() ? host::allAds() : host::parseAdList(options.ads, &why);
     if (!ads) return fail(2, "bad --ads list: " + why);
     const std::optional<std::string> store = storePath(options.store, &why);
     if (!store) return fail(1, why);
     if (options.width <= 0 || options.height <= 0) return fail(2, "bad window size");
 
     std::unique_ptr<DesktopHost> host(new DesktopHost);
-    host->hints_ = options.hints;
     host->sdl_ = std::make_unique<Sdl>();
     Sdl& sdl = *host->sdl_;
     if (auto problem = chooseDisplay()) return fail(1, *problem);
@@ -121,11 +116,11 @@ std::unique_ptr<DesktopHost> DesktopHost::open(const DesktopOptions& options,
     DesktopHost* self = host.get();
     b.system =
         makeDesktopSystem(nullptr, [self](const std::string& title, const std::string& text) {
-            self->notices_.push_back({title, text});
+            self->core_->notify({title, text});
         });
     // The Java side is a handful of static methods: a small heap and one GC thread do.
     b.jni = makeEmbeddedJvm(javaClassPath(),
-                            {"-Dvelorine.ads=" + javaAdsProperty(ads->java),
+                            {"-Dvelorine.ads=" + host::javaAdsProperty(ads->java),
                              "-Dvelorine.ads.rewardAfter=" + std::to_string(kJavaRewardAfter),
                              "-Xmx32m", "-XX:+UseSerialGC"},
                             nullptr);
@@ -136,16 +131,24 @@ std::unique_ptr<DesktopHost> DesktopHost::open(const DesktopOptions& options,
         none->setMissing("*");
         b.jni = std::move(none);
     }
+    host::HostAds shown;
+    if (host->hasJvm_) {
+        host->java_ = host::javaAdsThrough(*b.jni);
+        shown.java = host->java_.get();
+    }
     auto admob = makeDesktopAds(nullptr, ads->admob);
-    host->admob_ = admob.get();
+    shown.admob = admob.get();
     b.ads = std::move(admob);
-    auto renderer = std::make_unique<WindowRenderer>();
+    auto renderer = std::make_unique<host::WindowRenderer>();
     host->renderer_ = renderer.get();
     b.renderer = std::move(renderer);
     host->engine_ = std::make_unique<Engine>(assets, std::move(b), nullptr, std::random_device{}());
+    host->core_ = std::make_unique<host::HostCore>(*host->engine_, shown);
+    host->core_->setHints(options.hints);
+    host->core_->useClock(clockSeconds);
 
     GameApp& app = velorine::nativeInit();
-    host->app_ = &app;
+    host->core_->attach(app);
 
     const Application::GlAttributes gl = app.glContextAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -179,17 +182,15 @@ std::unique_ptr<DesktopHost> DesktopHost::open(const DesktopOptions& options,
     SDL_GL_GetDrawableSize(sdl.window, &w, &h);
     host->engine_->director().setWindowSize({float(w), float(h)});
     app.applicationDidFinishLaunching();
-    host->clock_.start(clockSeconds());
+    host->core_->startClock(clockSeconds());
     return host;
 }
 
 bool DesktopHost::frame() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
-    if (!quit_) advance();
+    if (!quit_) core_->advance(clockSeconds());
     if (engine_->director().hasEnded()) quit_ = true;
-    if (hasJvm_ && JavaSide(engine_->jni()).takeNoVideoMessage())
-        notices_.push_back({"No video", "No video is ready yet, try again in a moment."});
     if (quit_) return false;
     if (!minimised_) {
         draw();
@@ -197,10 +198,6 @@ bool DesktopHost::frame() {
     }
     pace();
     return true;
-}
-
-void DesktopHost::advance() {
-    clock_.advance(*engine_, clockSeconds());
 }
 
 void DesktopHost::pace() {
@@ -211,35 +208,15 @@ void DesktopHost::pace() {
         if (SDL_WaitEventTimeout(&event, 100)) handle(event);
         return;
     }
-    const double wait = clock_.untilNext(d, clockSeconds());
+    const double wait = core_->untilNext(clockSeconds());
     if (wait > 0.001) SDL_Delay(Uint32(wait * 1000));
-}
-
-AdView DesktopHost::ads() {
-    AdView view = adsShowing(*admob_, engine_->jni());
-    // The Java side keeps its own time; the window counts down from when it saw the video.
-    if (view.fullScreen == AdSource::Java && view.fullScreenKind == AdKind::Rewarded) {
-        if (!javaVideoSince_) javaVideoSince_ = clockSeconds();
-        view.rewardEarned = JavaSide(engine_->jni()).rewardEarned();
-        view.rewardIn = view.rewardEarned
-                            ? 0
-                            : std::max(0.0, kJavaRewardAfter - (clockSeconds() - *javaVideoSince_));
-    } else {
-        javaVideoSince_.reset();
-    }
-    return view;
 }
 
 void DesktopHost::draw() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(sdl_->window, &w, &h);
     renderer_->gl()->setFramebuffer(0, w, h);
-    Director& d = engine_->director();
-    d.draw(*renderer_);
-    if (Scene* scene = hints_ ? d.runningScene() : nullptr)
-        drawHints(*renderer_, hintShapes(*scene, d.designSize()));
-    drawAds(*renderer_, d.designSize(), ads());
-    if (!notices_.empty()) drawNotice(*renderer_, d.designSize(), notices_.front());
+    core_->draw(*renderer_);
     renderer_->endFrame();
 }
 
@@ -268,48 +245,10 @@ Image DesktopHost::screenshot() {
 Vec2 DesktopHost::toDesign(int x, int y) const {
     int w = 0, h = 0;
     SDL_GetWindowSize(sdl_->window, &w, &h);
-    return windowToDesign({float(x), float(y)}, {float(w), float(h)},
-                          engine_->director().designSize());
-}
-
-bool DesktopHost::fullScreenAdShowing() {
-    return ads().fullScreen != AdSource::None;
-}
-
-void DesktopHost::dismissFullScreenAd() {
-    const AdView view = ads();
-    if (view.fullScreen != AdSource::None && view.fullScreenKind == AdKind::Rewarded &&
-        !view.rewardEarned)
-        notices_.push_back(
-            {"No reward", "The video was closed before it ended, so no reward was earned."});
-    velorine::desktop::dismissFullScreenAd(*admob_, engine_->jni());
-}
-
-void DesktopHost::dismissOverlay() {
-    if (!notices_.empty())
-        notices_.pop_front();
-    else
-        dismissFullScreenAd();
-}
-
-void DesktopHost::toBackground() {
-    if (background_) return;
-    background_ = true;
-    if (touching_) {  // the finger is gone with the focus
-        touching_ = false;
-        engine_->director().touchUp(0, lastTouch_);
-    }
-    app_->applicationDidEnterBackground();
-}
-
-void DesktopHost::toForeground() {
-    if (!background_) return;
-    background_ = false;
-    app_->applicationWillEnterForeground();
+    return core_->toDesign({float(x), float(y)}, {float(w), float(h)});
 }
 
 void DesktopHost::handle(const SDL_Event& e) {
-    Director& d = engine_->director();
     switch (e.type) {
         case SDL_QUIT:
             quit_ = true;
@@ -321,22 +260,22 @@ void DesktopHost::handle(const SDL_Event& e) {
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     minimised_ = true;
-                    toBackground();
+                    core_->toBackground();
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                     minimised_ = false;
-                    toForeground();
+                    core_->toForeground();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    toBackground();
+                    core_->toBackground();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    toForeground();
+                    core_->toForeground();
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
                     int w = 0, h = 0;
                     SDL_GL_GetDrawableSize(sdl_->window, &w, &h);
-                    d.setWindowSize({float(w), float(h)});
+                    engine_->director().setWindowSize({float(w), float(h)});
                     break;
                 }
                 default:
@@ -344,45 +283,21 @@ void DesktopHost::handle(const SDL_Event& e) {
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button != SDL_BUTTON_LEFT || touching_ || adClicking_) break;
-            if (overlayShowing()) {
-                adClicking_ = true;  // the ad takes the click; the game under it never sees it
-                break;
-            }
-            touching_ = true;
-            lastTouch_ = toDesign(e.button.x, e.button.y);
-            d.touchDown(0, lastTouch_);
+            if (e.button.button == SDL_BUTTON_LEFT) core_->press(toDesign(e.button.x, e.button.y));
             break;
         case SDL_MOUSEMOTION:
-            if (!touching_) break;
-            lastTouch_ = toDesign(e.motion.x, e.motion.y);
-            d.touchMove(0, lastTouch_);
+            core_->move(toDesign(e.motion.x, e.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button != SDL_BUTTON_LEFT) break;
-            if (adClicking_) {
-                adClicking_ = false;
-                dismissOverlay();
-            }
-            if (touching_) {
-                touching_ = false;
-                lastTouch_ = toDesign(e.button.x, e.button.y);
-                d.touchUp(0, lastTouch_);
-            }
+            if (e.button.button == SDL_BUTTON_LEFT)
+                core_->release(toDesign(e.button.x, e.button.y));
             break;
         case SDL_KEYUP:
-            if (e.key.keysym.sym == SDLK_F1) {
-                hints_ = !hints_;
-                break;
-            }
-            if (e.key.keysym.sym != SDLK_ESCAPE && e.key.keysym.sym != SDLK_BACKSPACE &&
-                e.key.keysym.sym != SDLK_AC_BACK)
-                break;
-            // As on a phone, back closes a full-screen ad before it reaches the game.
-            if (overlayShowing())
-                dismissOverlay();
-            else
-                d.keyUp(kKeyBack);
+            if (e.key.keysym.sym == SDLK_F1)
+                core_->toggleHints();
+            else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
+                     e.key.keysym.sym == SDLK_AC_BACK)
+                core_->back();
             break;
         default:
             break;

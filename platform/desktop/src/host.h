@@ -2,23 +2,22 @@
 // The desktop window and its main loop, apart from runDesktop so that a test can drive it one
 // pass at a time and read back what the player sees.
 
-#include <deque>
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "ad_overlay.h"
 #include "desktop/desktop.h"
 #include "engine/engine.h"
 #include "engine/image.h"
-#include "frame_clock.h"
+#include "platform/host_core.h"
 
 struct SDL_Window;
 union SDL_Event;
 
-namespace velorine::desktop {
-
+namespace velorine::host {
 class WindowRenderer;
+}
+
+namespace velorine::desktop {
 
 struct OpenFailure {
     int exitCode = 1;
@@ -38,6 +37,7 @@ class DesktopHost {
     // the picture, then a wait until the next frame is due. False once the game is over: the
     // window was closed or the game ended itself.
     bool frame();
+    host::HostCore& core() { return *core_; }
     // Draws the current frame and reads it back from the window, top row first.
     engine::Image screenshot();
 
@@ -46,45 +46,28 @@ class DesktopHost {
     // The Java side runs on a real JVM, not on the stand-in that finds nothing.
     bool hasJvm() const { return hasJvm_; }
     // What is drawn over the game.
-    AdView ads();
+    host::AdView ads() { return core_->ads(); }
     // The notice on screen, if any; a click or the back key closes it and shows the next.
-    const Notice* notice() const { return notices_.empty() ? nullptr : &notices_.front(); }
-    bool hintsShown() const { return hints_; }
+    const host::Notice* notice() const { return core_->notice(); }
+    bool hintsShown() const { return core_->hintsShown(); }
 
   private:
     struct Sdl;
     DesktopHost();
     void handle(const SDL_Event& event);
-    void advance();
     void draw();
     void pace();
-    void toBackground();
-    void toForeground();
-    bool fullScreenAdShowing();
-    bool overlayShowing() { return !notices_.empty() || fullScreenAdShowing(); }
-    void dismissFullScreenAd();
-    // A click or the back key on what covers the game: the notice first, then the ad.
-    void dismissOverlay();
     engine::Vec2 toDesign(int x, int y) const;
 
     // Declared first, so the engine (with its GL renderer) goes before the context and SDL.
     std::unique_ptr<Sdl> sdl_;
     std::unique_ptr<engine::Engine> engine_;
-    engine::Application* app_ = nullptr;
-    WindowRenderer* renderer_ = nullptr;   // owned by the engine
-    engine::DesktopAds* admob_ = nullptr;  // owned by the engine
+    host::WindowRenderer* renderer_ = nullptr;  // owned by the engine
     bool hasJvm_ = false;
-
-    FrameClock clock_;
+    std::unique_ptr<host::JavaAds> java_;  // the window's questions to the JVM
+    std::unique_ptr<host::HostCore> core_;
     bool quit_ = false;
     bool minimised_ = false;
-    bool background_ = false;
-    bool touching_ = false;    // a finger is down in the game
-    bool adClicking_ = false;  // the press landed on a full-screen ad or a notice
-    bool hints_ = false;       // the hints overlay is on
-    engine::Vec2 lastTouch_;
-    std::deque<Notice> notices_;
-    std::optional<double> javaVideoSince_;  // when the Java side's video came on screen
 };
 
 }  // namespace velorine::desktop

@@ -1,7 +1,7 @@
 // Where the Java side is, for the embedded JVM: beside an installed binary, else where the
 // build put it.
 
-#include "java_side.h"
+#include "java_classes.h"
 #include "platform/install_paths.h"
 
 namespace velorine::desktop {

@@ -12,13 +12,12 @@
 #include "engine/gl_renderer.h"
 #include "engine/layer.h"
 #include "page.h"
-#include "view.h"
 
 namespace velorine::web {
 
 using namespace engine;
-using desktop::AdSource;
-using desktop::AdView;
+using host::AdSource;
+using host::AdView;
 
 EMSCRIPTEN_WEBGL_CONTEXT_HANDLE makeContext(const Application::GlAttributes& gl) {
     EmscriptenWebGLContextAttributes a;
@@ -65,7 +64,7 @@ std::optional<PageOptions> pageOptions() {
     PageOptions options;
     std::string why;
     if (const auto ads = param("ads")) {
-        const std::optional<desktop::AdList> list = desktop::parseAdList(*ads, &why);
+        const std::optional<host::AdList> list = host::parseAdList(*ads, &why);
         if (!list) {
             std::fprintf(stderr, "velorine: bad ads= in the address: %s\n", why.c_str());
             return std::nullopt;
@@ -104,16 +103,17 @@ std::unique_ptr<WebHost> WebHost::open(const PageOptions& options) {
     host->java_.install(*jni);
     b.jni = std::move(jni);
     auto admob = makeDesktopAds(nullptr, options.ads.admob);
-    host->admob_ = admob.get();
+    const host::HostAds shown{admob.get(), &host->java_};
     b.ads = std::move(admob);
-    auto renderer = std::make_unique<desktop::WindowRenderer>();
+    auto renderer = std::make_unique<host::WindowRenderer>();
     host->renderer_ = renderer.get();
     b.renderer = std::move(renderer);
     host->engine_ = std::make_unique<Engine>(kAssetDir, std::move(b), nullptr,
                                              static_cast<std::uint32_t>(emscripten_random() * 4e9));
+    host->core_ = std::make_unique<host::HostCore>(*host->engine_, shown);
 
     GameApp& app = velorine::nativeInit();
-    host->app_ = &app;
+    host->core_->attach(app);
     host->context_ = makeContext(app.glContextAttributes());
     if (!host->context_) {
         std::fprintf(stderr, "velorine: this browser has no WebGL\n");
@@ -129,7 +129,7 @@ std::unique_ptr<WebHost> WebHost::open(const PageOptions& options) {
     host->engine_->director().setWindowSize(host->buffer_);
     host->listen();
     app.applicationDidFinishLaunching();
-    host->clock_.start(emscripten_get_now() / 1000);
+    host->core_->startClock(emscripten_get_now() / 1000);
     return host;
 }
 
@@ -178,10 +178,11 @@ EM_BOOL WebHost::onMouse(int type, const EmscriptenMouseEvent* e, void* self) {
     WebHost& host = *static_cast<WebHost*>(self);
     const Vec2 at{static_cast<float>(e->clientX), static_cast<float>(e->clientY)};
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-        if (host.touching_ || host.adClicking_) host.queue_.push_back({Event::Move, at});
+        if (host.mouseDown_) host.queue_.push_back({Event::Move, at});
         return EM_FALSE;
     }
     if (e->button != 0) return EM_FALSE;
+    host.mouseDown_ = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
     host.queue_.push_back({type == EMSCRIPTEN_EVENT_MOUSEDOWN ? Event::Down : Event::Up, at});
     return type == EMSCRIPTEN_EVENT_MOUSEDOWN;
 }
@@ -213,11 +214,10 @@ bool WebHost::frame() {
     const double now = emscripten_get_now() / 1000;
     if (!d.hasEnded()) {
         const long left = freezeAt_ < 0 ? std::numeric_limits<int>::max() : freezeAt_ - frames_;
-        frames_ += clock_.advance(*engine_, now, static_cast<int>(std::max(left, 0L)));
-        java_.update(d.time());
+        frames_ += core_->advance(now, static_cast<int>(std::max(left, 0L)));
     }
     if (d.hasEnded()) return false;
-    if (!background_) {
+    if (!core_->inBackground()) {
         draw();
         tellPage();
         if (!drawn_) {
@@ -229,7 +229,7 @@ bool WebHost::frame() {
 }
 
 void WebHost::tellPage() {
-    const AdView view = ads();
+    const AdView view = core_->ads();
     const char* showing = view.fullScreen == AdSource::None         ? ""
                           : view.fullScreenKind == AdKind::Rewarded ? "RewardedAd"
                                                                     : "FullAd";
@@ -242,89 +242,36 @@ void WebHost::tellPage() {
                         view.admobBanner || view.javaBanner);
 }
 
-AdView WebHost::ads() {
-    return desktop::adsShowing(*admob_, engine_->jni());
-}
-
-void WebHost::dismissFullScreenAd() {
-    desktop::dismissFullScreenAd(*admob_, engine_->jni());
-}
-
 void WebHost::draw() {
     renderer_->gl()->setFramebuffer(0, static_cast<int>(buffer_.width),
                                     static_cast<int>(buffer_.height));
-    Director& d = engine_->director();
-    d.draw(*renderer_);
-    drawAds(*renderer_, d.designSize(), ads());
+    core_->draw(*renderer_);
     renderer_->endFrame();
 }
 
-Vec2 WebHost::toDesign(Vec2 page) const {
-    return desktop::windowToDesign(page, css_, engine_->director().designSize());
-}
-
-void WebHost::toBackground() {
-    if (background_) return;
-    background_ = true;
-    if (touching_) {  // the finger is gone with the page
-        touching_ = false;
-        engine_->director().touchUp(0, lastTouch_);
-    }
-    app_->applicationDidEnterBackground();
-}
-
-void WebHost::toForeground() {
-    if (!background_) return;
-    background_ = false;
-    clock_.start(emscripten_get_now() / 1000);  // no catching up on the time away
-    app_->applicationWillEnterForeground();
-}
-
 void WebHost::handle(const Event& e) {
-    Director& d = engine_->director();
     switch (e.kind) {
         case Event::Down:
-            if (touching_ || adClicking_) break;
-            if (fullScreenAdShowing()) {
-                adClicking_ = true;  // the ad takes the press; the game under it never sees it
-                break;
-            }
-            touching_ = true;
-            lastTouch_ = toDesign(e.page);
-            d.touchDown(0, lastTouch_);
+            core_->press(toDesign(e.page));
             break;
         case Event::Move:
-            if (!touching_) break;
-            lastTouch_ = toDesign(e.page);
-            d.touchMove(0, lastTouch_);
+            core_->move(toDesign(e.page));
             break;
         case Event::Up:
-            if (adClicking_) {
-                adClicking_ = false;
-                dismissFullScreenAd();
-            }
-            if (touching_) {
-                touching_ = false;
-                lastTouch_ = toDesign(e.page);
-                d.touchUp(0, lastTouch_);
-            }
+            core_->release(toDesign(e.page));
             break;
         case Event::Back:
-            // As on a phone, back closes a full-screen ad before it reaches the game.
-            if (fullScreenAdShowing())
-                dismissFullScreenAd();
-            else
-                d.keyUp(kKeyBack);
+            core_->back();
             break;
         case Event::Hidden:
-            toBackground();
+            core_->toBackground();
             break;
         case Event::Shown:
-            toForeground();
+            core_->toForeground();
             break;
         case Event::Resized:
             buffer_ = fitCanvas(&css_);
-            d.setWindowSize(buffer_);
+            engine_->director().setWindowSize(buffer_);
             break;
     }
 }

@@ -11,13 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "ad_list.h"
-#include "ad_overlay.h"
 #include "engine/engine.h"
 #include "engine/trace.h"
-#include "frame_clock.h"
-#include "java_standin.h"
-#include "late_renderer.h"
+#include "platform/ad_list.h"
+#include "platform/host_core.h"
+#include "platform/java_standin.h"
+#include "platform/window_renderer.h"
 
 namespace velorine::web {
 
@@ -34,7 +33,7 @@ engine::Size fitCanvas(engine::Size* cssSize);
 
 // What the page's address may ask for: index.html?ads=LIST&freeze=N.
 struct PageOptions {
-    desktop::AdList ads = desktop::allAds();  // which ads load, as `velorine play --ads`
+    host::AdList ads = host::allAds();  // which ads load, as `velorine play --ads`
     long freezeAt = -1;  // >= 0: the game holds still after this many frames, still drawn
 };
 
@@ -73,12 +72,7 @@ class WebHost {
     void listen();
     void handle(const Event& e);
     void draw();
-    desktop::AdView ads();
-    bool fullScreenAdShowing() { return ads().fullScreen != desktop::AdSource::None; }
-    void dismissFullScreenAd();
-    void toBackground();
-    void toForeground();
-    engine::Vec2 toDesign(engine::Vec2 page) const;
+    engine::Vec2 toDesign(engine::Vec2 page) const { return core_->toDesign(page, css_); }
 
     static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* self);
     static EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* self);
@@ -87,24 +81,19 @@ class WebHost {
     static EM_BOOL onResize(int type, const EmscriptenUiEvent* e, void* self);
 
     // The Java side outlives the engine's JNI table that calls into it, the trace its store.
-    JavaStandIn java_;
+    host::JavaStandIn java_;
     StoreWrites storeWrites_;
     std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<host::HostCore> core_;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
-    engine::Application* app_ = nullptr;
-    desktop::WindowRenderer* renderer_ = nullptr;  // owned by the engine
-    engine::DesktopAds* admob_ = nullptr;          // owned by the engine
-    desktop::FrameClock clock_;
+    host::WindowRenderer* renderer_ = nullptr;  // owned by the engine
     std::vector<Event> queue_;
     long freezeAt_;
     long frames_ = 0;  // steps of game time so far
     engine::Size buffer_, css_;
     bool drawn_ = false;
-    bool background_ = false;
-    bool touching_ = false;    // a finger (or the mouse button) is down in the game
-    int finger_ = -1;          // the touch that drives the game; others are ignored
-    bool adClicking_ = false;  // the press landed on a full-screen ad
-    engine::Vec2 lastTouch_;
+    bool mouseDown_ = false;  // the mouse's button is down (moves matter only then)
+    int finger_ = -1;         // the touch that drives the game; others are ignored
 };
 
 }  // namespace velorine::web

@@ -6,7 +6,7 @@
 
 #include "engine/gl_renderer.h"
 
-namespace velorine::desktop {
+namespace velorine::host {
 
 // The engine is made before the GL context, because the start-up hook logs through it and
 // says what context it wants; so its renderer starts out drawing nothing and takes the GL
@@ -43,4 +43,4 @@ class WindowRenderer final : public engine::Renderer {
     engine::NullRenderer none_;
 };
 
-}  // namespace velorine::desktop
+}  // namespace velorine::host

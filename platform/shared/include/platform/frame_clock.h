@@ -6,23 +6,28 @@
 
 #include <limits>
 
-#include "engine/engine.h"
+#include "engine/director.h"
 
-namespace velorine::desktop {
+namespace velorine::host {
 
 class FrameClock {
   public:
     // `now` in seconds, on any clock that only goes forward.
-    void start(double now) { last_ = now; }
-    // Steps the engine for the time since the last call, at most `maxSteps` times; returns
-    // how many steps it took.
-    int advance(engine::Engine& engine, double now, int maxSteps = std::numeric_limits<int>::max());
+    void start(double now) {
+        last_ = now;
+        owed_ = 0;
+    }
+    // The steps owed for the time since the last call, at most `maxSteps`; they count as taken.
+    int due(const engine::Director& director, double now,
+            int maxSteps = std::numeric_limits<int>::max());
     // Seconds from `now` until the next step is due.
     double untilNext(const engine::Director& director, double now) const;
+    // The length of one step.
+    static double interval(const engine::Director& director);
 
   private:
     double last_ = 0;  // clock seconds at the previous call
     double owed_ = 0;  // game time not stepped yet
 };
 
-}  // namespace velorine::desktop
+}  // namespace velorine::host

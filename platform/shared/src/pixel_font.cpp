@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <map>
 
-namespace velorine::desktop {
+namespace velorine::host {
 
 namespace {
 
@@ -146,4 +146,4 @@ std::vector<std::string> wrapText(std::string_view text, std::size_t columns) {
     return lines;
 }
 
-}  // namespace velorine::desktop
+}  // namespace velorine::host

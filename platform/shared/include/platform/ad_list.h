@@ -10,7 +10,7 @@
 
 #include "engine/ads.h"
 
-namespace velorine::desktop {
+namespace velorine::host {
 
 struct AdList {
     std::vector<engine::AdKind> admob;
@@ -24,4 +24,4 @@ std::optional<AdList> parseAdList(const std::string& text, std::string* error);
 // The kinds as the Java side reads them from its "velorine.ads" property: "banner,full".
 std::string javaAdsProperty(const std::vector<engine::AdKind>& kinds);
 
-}  // namespace velorine::desktop
+}  // namespace velorine::host

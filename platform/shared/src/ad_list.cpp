@@ -1,8 +1,8 @@
-#include "ad_list.h"
+#include "platform/ad_list.h"
 
 #include <algorithm>
 
-namespace velorine::desktop {
+namespace velorine::host {
 
 using engine::AdKind;
 
@@ -75,4 +75,4 @@ std::string javaAdsProperty(const std::vector<AdKind>& kinds) {
     return out;
 }
 
-}  // namespace velorine::desktop
+}  // namespace velorine::host

@@ -8,10 +8,9 @@
 
 #include "engine/ads.h"
 #include "engine/geometry.h"
-#include "engine/jni.h"
 #include "engine/renderer.h"
 
-namespace velorine::desktop {
+namespace velorine::host {
 
 enum class AdSource { None, Admob, Java };
 
@@ -51,10 +50,4 @@ void drawNotice(engine::Renderer& r, engine::Size design, const Notice& notice);
 constexpr engine::Rect kCaption{84, 212, 600, 150};
 constexpr float kNoticeWidth = 640;
 
-// What is on screen from both sources: AdMob's stand-in and the Java side behind `jni`.
-AdView adsShowing(const engine::DesktopAds& admob, engine::Jni& jni);
-// The player closes the full-screen ad on top; the Java side's is drawn on top, so it goes
-// first.
-void dismissFullScreenAd(engine::DesktopAds& admob, engine::Jni& jni);
-
-}  // namespace velorine::desktop
+}  // namespace velorine::host

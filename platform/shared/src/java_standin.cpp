@@ -1,8 +1,6 @@
-#include "java_standin.h"
+#include "platform/java_standin.h"
 
-#include <cstdio>
-
-namespace velorine::web {
+namespace velorine::host {
 
 namespace {
 
@@ -54,9 +52,8 @@ void JavaStandIn::install(engine::JniStandIn& jni) {
     voidCall("ShowRewardedVideoAd", [this] { ads_->show(kRewarded); });
     voidCall("ShowBanner", [this] { ads_->show(kBanner); });
     voidCall("HideBanner", [this] { ads_->hide(kBanner); });
-    voidCall("ShowMessage", [] {
-        std::printf("FacebookAdsActivity: no video is ready yet, try again in a moment\n");
-    });
+    // The host shows the player the card the JVM's class would have it show.
+    voidCall("ShowMessage", [this] { ++noVideoMessages_; });
     boolCall("BannerLoadStatus", [this] { return bannerLoaded_; });
     boolCall("IsInterstitalLoaded", [this] { return fullLoaded_; });
     boolCall("IsRewardedLoaded", [this] { return rewardedLoaded_; });
@@ -66,17 +63,27 @@ void JavaStandIn::install(engine::JniStandIn& jni) {
         --rewardsWaiting_;
         return true;
     });
-    // What the page asks to draw the ads, and the player closing one.
-    boolCall("DesktopBannerShowing", [this] { return ads_->screen().banner; });
-    boolCall("DesktopInterstitialShowing", [this] {
-        const engine::AdScreen s = ads_->screen();
-        return !s.fullScreen.empty() && s.fullScreenKind == engine::AdKind::Full;
-    });
-    boolCall("DesktopRewardedShowing", [this] {
-        const engine::AdScreen s = ads_->screen();
-        return !s.fullScreen.empty() && s.fullScreenKind == engine::AdKind::Rewarded;
-    });
-    voidCall("DesktopDismiss", [this] { ads_->dismiss(); });
+    // The window's questions, as the JVM's class has them.
+    boolCall("DesktopBannerShowing", [this] { return bannerShowing(); });
+    boolCall("DesktopInterstitialShowing",
+             [this] { return fullScreen() == std::optional(engine::AdKind::Full); });
+    boolCall("DesktopRewardedShowing",
+             [this] { return fullScreen() == std::optional(engine::AdKind::Rewarded); });
+    boolCall("DesktopRewardEarned", [this] { return rewardEarned(); });
+    boolCall("DesktopTakeNoVideoMessage", [this] { return takeNoVideoMessage(); });
+    voidCall("DesktopDismiss", [this] { dismiss(); });
 }
 
-}  // namespace velorine::web
+std::optional<engine::AdKind> JavaStandIn::fullScreen() {
+    const engine::AdScreen s = ads_->screen();
+    if (s.fullScreen.empty()) return std::nullopt;
+    return s.fullScreenKind;
+}
+
+bool JavaStandIn::takeNoVideoMessage() {
+    if (noVideoMessages_ == 0) return false;
+    --noVideoMessages_;
+    return true;
+}
+
+}  // namespace velorine::host

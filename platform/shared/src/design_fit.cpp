@@ -1,6 +1,6 @@
-#include "view.h"
+#include "platform/design_fit.h"
 
-namespace velorine::desktop {
+namespace velorine::host {
 
 using engine::Size;
 using engine::Vec2;
@@ -17,4 +17,4 @@ Vec2 designToWindow(Vec2 point, Size window, Size design) {
             (1.0f - point.y / design.height) * window.height};
 }
 
-}  // namespace velorine::desktop
+}  // namespace velorine::host

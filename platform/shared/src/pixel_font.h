@@ -10,7 +10,7 @@
 #include "engine/geometry.h"
 #include "engine/renderer.h"
 
-namespace velorine::desktop {
+namespace velorine::host {
 
 // Squares of `square` design units, a one-square gap between letters.
 float textWidth(std::string_view text, float square);
@@ -25,4 +25,4 @@ void drawTextCentred(engine::Renderer& r, std::string_view text, engine::Vec2 ce
 // `text` broken between words into lines of at most `columns` letters (a longer word is cut).
 std::vector<std::string> wrapText(std::string_view text, std::size_t columns);
 
-}  // namespace velorine::desktop
+}  // namespace velorine::host

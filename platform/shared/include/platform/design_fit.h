@@ -5,7 +5,7 @@
 
 #include "engine/geometry.h"
 
-namespace velorine::desktop {
+namespace velorine::host {
 
 // A point of a window `window` pixels in size, as a design point; the origin for a window
 // with no area.
@@ -13,4 +13,4 @@ engine::Vec2 windowToDesign(engine::Vec2 pixel, engine::Size window, engine::Siz
 // The other way round: the window pixel a design point is drawn at.
 engine::Vec2 designToWindow(engine::Vec2 point, engine::Size window, engine::Size design);
 
-}  // namespace velorine::desktop
+}  // namespace velorine::host

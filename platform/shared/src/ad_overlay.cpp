@@ -1,11 +1,10 @@
-#include "ad_overlay.h"
+#include "platform/ad_overlay.h"
 
 #include <cmath>
 
-#include "java_side.h"
 #include "pixel_font.h"
 
-namespace velorine::desktop {
+namespace velorine::host {
 
 using engine::Color;
 using engine::Quad;
@@ -106,31 +105,4 @@ void drawNotice(Renderer& r, Size design, const Notice& notice) {
              Color{120, 120, 130, 255});
 }
 
-AdView adsShowing(const engine::DesktopAds& admob, engine::Jni& jni) {
-    AdView view;
-    const engine::AdScreen screen = admob.screen();
-    view.admobBanner = screen.banner;
-    if (!screen.fullScreen.empty()) {
-        view.fullScreen = AdSource::Admob;
-        view.fullScreenKind = screen.fullScreenKind;
-        view.rewardIn = screen.rewardIn;
-        view.rewardEarned = screen.rewardEarned;
-    }
-    JavaSide java(jni);
-    view.javaBanner = java.bannerShowing();
-    if (const auto kind = java.fullScreen()) {
-        view.fullScreen = AdSource::Java;
-        view.fullScreenKind = *kind;
-    }
-    return view;
-}
-
-void dismissFullScreenAd(engine::DesktopAds& admob, engine::Jni& jni) {
-    const AdView view = adsShowing(admob, jni);
-    if (view.fullScreen == AdSource::Java)
-        JavaSide(jni).dismiss();
-    else if (view.fullScreen == AdSource::Admob)
-        admob.dismiss();
-}
-
-}  // namespace velorine::desktop
+}  // namespace velorine::host

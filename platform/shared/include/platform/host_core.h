@@ -1,0 +1,120 @@
+#pragma once
+// The one host core: what the window, the web page and the headless runner share, so that what
+// a test drives is what a player runs.
+//
+// A host feeds it:
+//   - input, already in design units (toDesign() turns a window point into one): press, move and
+//     release of the one finger, the back key, F1's hints toggle;
+//   - the app's life: toBackground() / toForeground() when the window or page is hidden, shown;
+//   - time: advance(now) with its own clock (the core steps the game as many fixed steps as are
+//     owed), or step(dt) for a host that keeps exact frames itself (the headless runner);
+//   - a renderer bound to its framebuffer for draw(), which it presents afterwards;
+//   - messages the system cannot show itself (notify()).
+// It gets back: the game stepped, the touches and keys that reach the game, and one picture of
+// the game with the hints, the stand-in ads and the message card over it. ads() and notice() say
+// what covers the game, for the host's page or tests.
+//
+// The rules of input live here once: one finger at a time; while a full-screen ad or a card is up
+// a press belongs to it and its release closes it (the card first); back closes what covers the
+// game before the game hears it; going to the background lets go of the finger.
+//
+// Hooks for the loop: every step of game time goes through step(), every picture through draw().
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+
+#include "engine/ads.h"
+#include "engine/engine.h"
+#include "platform/ad_overlay.h"
+#include "platform/frame_clock.h"
+#include "platform/java_ads.h"
+
+namespace velorine::host {
+
+// The stand-in ads a host shows over the game. Both null: no ads are drawn and none takes the
+// finger (the headless runner's scripted ads, which a script loads and closes itself).
+struct HostAds {
+    engine::DesktopAds* admob = nullptr;  // AdMob's stand-in, owned by the engine
+    JavaAds* java = nullptr;              // the Java side's questions, owned by the host
+};
+
+class HostCore {
+  public:
+    HostCore(engine::Engine& engine, HostAds ads);
+    HostCore(const HostCore&) = delete;
+    HostCore& operator=(const HostCore&) = delete;
+
+    // The game's application, once the native start has made it; life events wait for it.
+    void attach(engine::Application& app) { app_ = &app; }
+
+    // --- time
+    // The host's real clock, in seconds, for what keeps real time beside the game (a JVM's
+    // video). Without one the game's clock serves.
+    void useClock(std::function<double()> now) { clockNow_ = std::move(now); }
+    // Starts (or restarts) the host's clock at `now`, in seconds of any clock that only goes on.
+    void startClock(double now) { clock_.start(now); }
+    // The fixed steps owed at `now`, at most `maxSteps`; returns how many were taken.
+    int advance(double now, int maxSteps = std::numeric_limits<int>::max());
+    // Seconds from `now` until the next step is due.
+    double untilNext(double now) const { return clock_.untilNext(engine_.director(), now); }
+    // One fixed step of `dt` seconds: the Java side's clock, the game, and what the ads have to
+    // tell the player.
+    void step(double dt);
+
+    // --- the picture
+    // The game, the hints when shown, the ads and the card, in design units, onto the renderer;
+    // the host ends the frame and presents it.
+    void draw(engine::Renderer& r);
+
+    // --- input, in design units
+    void press(engine::Vec2 p);
+    void move(engine::Vec2 p);
+    void release(engine::Vec2 p);
+    void back();
+    // Another key reaches the game as it is; the back key goes through back().
+    void key(int code);
+    void toggleHints() { hints_ = !hints_; }
+    void setHints(bool on) { hints_ = on; }
+    bool hintsShown() const { return hints_; }
+    // A window point (from the top left, `window` in the same units) in design units.
+    engine::Vec2 toDesign(engine::Vec2 point, engine::Size window) const;
+
+    // --- the app's life
+    void toBackground();
+    void toForeground();
+    bool inBackground() const { return background_; }
+    bool touching() const { return touching_; }
+
+    // --- what covers the game
+    // The ads on screen now, with a Java video's countdown.
+    AdView ads();
+    // A card over everything until a press or the back key closes it; they queue.
+    void notify(Notice notice) { notices_.push_back(std::move(notice)); }
+    const Notice* notice() const { return notices_.empty() ? nullptr : &notices_.front(); }
+    bool covered() { return !notices_.empty() || ads().fullScreen != AdSource::None; }
+
+  private:
+    // A press or the back key on what covers the game: the card first, then the ad.
+    void dismissCover();
+    void dismissFullScreenAd();
+
+    engine::Engine& engine_;
+    HostAds ads_;
+    engine::Application* app_ = nullptr;
+    FrameClock clock_;
+    bool restartClock_ = false;  // back from the background: the time away is not owed
+    bool background_ = false;
+    bool touching_ = false;      // the finger is down in the game
+    bool coverPressed_ = false;  // the press landed on an ad or a card
+    bool hints_ = false;
+    engine::Vec2 lastTouch_;
+    std::deque<Notice> notices_;
+    std::function<double()> clockNow_;      // the host's real clock, if it has one
+    std::optional<double> javaVideoSince_;  // when the Java side's video came on screen
+};
+
+}  // namespace velorine::host

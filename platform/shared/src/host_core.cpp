@@ -1,0 +1,167 @@
+#include "platform/host_core.h"
+
+#include <algorithm>
+
+#include "engine/hints.h"
+#include "engine/input.h"
+#include "engine/layer.h"
+#include "platform/design_fit.h"
+
+namespace velorine::host {
+
+using engine::Director;
+using engine::Vec2;
+
+HostCore::HostCore(engine::Engine& engine, HostAds ads) : engine_(engine), ads_(ads) {}
+
+int HostCore::advance(double now, int maxSteps) {
+    if (std::exchange(restartClock_, false)) clock_.start(now);
+    Director& d = engine_.director();
+    const int owed = clock_.due(d, now, maxSteps);
+    const double dt = FrameClock::interval(d);
+    int steps = 0;
+    while (steps < owed && !d.hasEnded()) {
+        step(dt);
+        ++steps;
+    }
+    return steps;
+}
+
+void HostCore::step(double dt) {
+    Director& d = engine_.director();
+    if (ads_.java && d.isAnimating()) ads_.java->update(d.time());
+    engine_.step(dt);
+    if (ads_.java && ads_.java->takeNoVideoMessage())
+        notify({"No video", "No video is ready yet, try again in a moment."});
+}
+
+void HostCore::draw(engine::Renderer& r) {
+    Director& d = engine_.director();
+    d.draw(r);
+    if (engine::Scene* scene = hints_ ? d.runningScene() : nullptr)
+        engine::drawHints(r, engine::hintShapes(*scene, d.designSize()));
+    drawAds(r, d.designSize(), ads());
+    if (const Notice* n = notice()) drawNotice(r, d.designSize(), *n);
+}
+
+AdView HostCore::ads() {
+    AdView view;
+    if (ads_.admob) {
+        const engine::AdScreen screen = ads_.admob->screen();
+        view.admobBanner = screen.banner;
+        if (!screen.fullScreen.empty()) {
+            view.fullScreen = AdSource::Admob;
+            view.fullScreenKind = screen.fullScreenKind;
+            view.rewardIn = screen.rewardIn;
+            view.rewardEarned = screen.rewardEarned;
+        }
+    }
+    if (!ads_.java) return view;
+    view.javaBanner = ads_.java->bannerShowing();
+    const std::optional<engine::AdKind> kind = ads_.java->fullScreen();
+    if (!kind) {
+        javaVideoSince_.reset();
+        return view;
+    }
+    // The Java side's video goes on top of AdMob's. A JVM keeps its own time; the countdown runs
+    // from when the host saw the video come on, on the host's clock (the game's without one).
+    view.fullScreen = AdSource::Java;
+    view.fullScreenKind = *kind;
+    view.rewardIn = 0;
+    view.rewardEarned = false;
+    if (*kind != engine::AdKind::Rewarded) {
+        javaVideoSince_.reset();
+        return view;
+    }
+    view.rewardEarned = ads_.java->rewardEarned();
+    const double now = clockNow_ ? clockNow_() : engine_.director().time();
+    if (!javaVideoSince_) javaVideoSince_ = now;
+    const double left = ads_.java->rewardIn().value_or(kJavaRewardAfter - (now - *javaVideoSince_));
+    view.rewardIn = view.rewardEarned ? 0 : std::max(0.0, left);
+    return view;
+}
+
+void HostCore::dismissFullScreenAd() {
+    const AdView view = ads();
+    if (view.fullScreen == AdSource::None) return;
+    if (view.fullScreenKind == engine::AdKind::Rewarded && !view.rewardEarned)
+        notify({"No reward", "The video was closed before it ended, so no reward was earned."});
+    if (view.fullScreen == AdSource::Java)
+        ads_.java->dismiss();
+    else
+        ads_.admob->dismiss();
+}
+
+void HostCore::dismissCover() {
+    if (!notices_.empty())
+        notices_.pop_front();
+    else
+        dismissFullScreenAd();
+}
+
+void HostCore::press(Vec2 p) {
+    if (touching_ || coverPressed_) return;  // one finger at a time
+    if (covered()) {
+        coverPressed_ = true;  // the ad or card takes the press; the game under it never sees it
+        return;
+    }
+    touching_ = true;
+    lastTouch_ = p;
+    engine_.director().touchDown(0, p);
+}
+
+void HostCore::move(Vec2 p) {
+    if (!touching_) return;
+    lastTouch_ = p;
+    engine_.director().touchMove(0, p);
+}
+
+void HostCore::release(Vec2 p) {
+    if (coverPressed_) {
+        coverPressed_ = false;
+        dismissCover();
+    }
+    if (!touching_) return;
+    touching_ = false;
+    lastTouch_ = p;
+    engine_.director().touchUp(0, p);
+}
+
+void HostCore::back() {
+    // As on a phone, back closes what covers the game before it reaches the game.
+    if (covered())
+        dismissCover();
+    else
+        engine_.director().keyUp(engine::kKeyBack);
+}
+
+void HostCore::key(int code) {
+    if (code == engine::kKeyBack)
+        back();
+    else
+        engine_.director().keyUp(code);
+}
+
+Vec2 HostCore::toDesign(Vec2 point, engine::Size window) const {
+    return windowToDesign(point, window, engine_.director().designSize());
+}
+
+void HostCore::toBackground() {
+    if (background_ || !app_) return;
+    background_ = true;
+    if (touching_) {  // the finger is gone with the focus
+        touching_ = false;
+        engine_.director().touchUp(0, lastTouch_);
+    }
+    coverPressed_ = false;
+    app_->applicationDidEnterBackground();
+}
+
+void HostCore::toForeground() {
+    if (!background_ || !app_) return;
+    background_ = false;
+    restartClock_ = true;  // no catching up on the time away
+    app_->applicationWillEnterForeground();
+}
+
+}  // namespace velorine::host
