@@ -52,6 +52,12 @@ bool isValidStoreKey(const std::string& key) {
     return true;
 }
 
+bool hasStoreHeader(std::string_view text) {
+    if (text.substr(0, kHeader.size()) != kHeader) return false;
+    text.remove_prefix(kHeader.size());
+    return text.empty() || text.front() == '\n' || text.substr(0, 2) == "\r\n" || text == "\r";
+}
+
 std::optional<StoreContents> parseStore(const std::string& text) {
     // Every line, the last too, ends in a newline: a file cut short mid-line is not whole.
     if (text.empty() || text.back() != '\n') return std::nullopt;
@@ -60,8 +66,10 @@ std::optional<StoreContents> parseStore(const std::string& text) {
     bool first = true;
     while (!rest.empty()) {
         const std::size_t nl = rest.find('\n');
-        const std::string_view line = rest.substr(0, nl);
+        std::string_view line = rest.substr(0, nl);
         rest.remove_prefix(nl + 1);
+        // An editor on another system ends lines in CR LF.
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (first) {
             if (line != kHeader) return std::nullopt;
             first = false;

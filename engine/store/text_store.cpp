@@ -16,15 +16,7 @@ class TextStore final : public Store {
   public:
     TextStore(std::unique_ptr<StoreMedium> medium, Trace* trace)
         : medium_(std::move(medium)), trace_(trace) {
-        if (!medium_) return;
-        // No text or an unreadable one: a first run.
-        std::optional<std::string> text = medium_->read();
-        if (!text) return;
-        if (std::optional<StoreContents> c = parseStore(*text))
-            contents_ = std::move(*c);
-        else
-            std::fprintf(stderr, "store: %s is damaged; starting from empty\n",
-                         medium_->name().c_str());
+        if (medium_) open(medium_->read());
     }
 
     bool getBool(const std::string& key, bool fallback) override {
@@ -55,10 +47,46 @@ class TextStore final : public Store {
 
     bool flush() override {
         if (trace_) trace_->record("store", {{"op", "flush"}});
-        return !medium_ || medium_->write(formatStore(contents_));
+        if (!medium_) return true;
+        if (!keep_.empty()) {
+            std::fprintf(stderr, "store: not saved: %s\n", keep_.c_str());
+            return false;
+        }
+        return medium_->write(formatStore(contents_));
     }
 
   private:
+    // What is there decides how this run starts and whether it may be written over: nothing
+    // the store cannot read is ever lost.
+    void open(const StoredText& stored) {
+        const std::string name = printablePath(medium_->name());
+        if (stored.kind == StoredText::Kind::None) return;  // a first run
+        if (stored.kind == StoredText::Kind::Unreadable) {
+            keep_ = name + " cannot be read (" + stored.text + ") and is left as it is";
+            std::fprintf(stderr, "store: %s; this run starts from empty\n", keep_.c_str());
+            return;
+        }
+        if (stored.text.empty()) return;  // nothing in it to lose
+        if (!hasStoreHeader(stored.text)) {
+            keep_ = name + " is not a store file and is left as it is";
+            std::fprintf(stderr, "store: %s; this run starts from empty\n", keep_.c_str());
+            return;
+        }
+        if (!stored.cut)
+            if (std::optional<StoreContents> c = parseStore(stored.text)) {
+                contents_ = std::move(*c);
+                return;
+            }
+        const char* what = stored.cut ? "far too large" : "damaged";
+        if (std::optional<std::string> aside = medium_->setAside()) {
+            std::fprintf(stderr, "store: %s is %s; kept as %s, starting from empty\n", name.c_str(),
+                         what, printablePath(*aside).c_str());
+            return;
+        }
+        keep_ = name + " is " + what + " and could not be moved aside";
+        std::fprintf(stderr, "store: %s; this run starts from empty\n", keep_.c_str());
+    }
+
     bool accepted(const std::string& key) const {
         if (isValidStoreKey(key)) return true;
         std::fprintf(stderr,
@@ -76,6 +104,7 @@ class TextStore final : public Store {
     std::unique_ptr<StoreMedium> medium_;
     Trace* trace_;
     StoreContents contents_;
+    std::string keep_;  // why the medium's text must not be written over; empty when it may
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/store.h"
 #include "platform/install_paths.h"
 
 namespace fs = std::filesystem;
@@ -48,7 +49,7 @@ std::optional<std::string> storePathProblem(const std::string& path) {
         return "store " + path + ": folder " + parent.string() + " does not exist";
     if (::access(parent.c_str(), W_OK | X_OK) != 0)
         return "store " + path + ": folder " + parent.string() + " is not writable";
-    return std::nullopt;
+    return engine::notAStoreFile(path);
 }
 
 namespace {

@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -92,33 +95,120 @@ TEST_F(StoreTest, AMissingFileReadsAsEmptyAndTheFirstFlushCreatesIt) {
     EXPECT_TRUE(open()->getBool("FIRSTTIME", false));
 }
 
-TEST_F(StoreTest, ADamagedFileReadsAsEmptyAndIsReplacedByTheNextFlush) {
-    const char* damaged[] = {
-        "",
-        "b FIRSTTIME 1\n",                                   // no header
-        "velorine-store 2\nb FIRSTTIME 1\n",                 // a format this build does not know
-        "velorine-store 1\nb FIRSTTIME 1\ni MULTILANGNO 6",  // cut short mid-line
-        "velorine-store 1\nb FIRSTTIME 1\ni MULTILANG",
-        "velorine-store 1\nb FIRSTTIME 2\n",
-        "velorine-store 1\ni MULTILANGNO 6x\n",
-        "velorine-store 1\ni MULTILANGNO 99999999999\n",
-        "velorine-store 1\ni MULTILANGNO +6\n",
-        "velorine-store 1\nb FIRSTTIME  1\n",
-        "velorine-store 1\ns FIRSTTIME 1\n",
-        "velorine-store 1\nb FIRSTTIME 1\n\n",
-        "velorine-store 1\r\nb FIRSTTIME 1\r\n",
-        "\x89PNG\r\n\x1a\n\0\0\0",
+// What is there decides how a run starts; nothing the store cannot read is written over.
+TEST_F(StoreTest, AFileThatDoesNotReadWholeIsKeptAsideOrLeftAlone) {
+    enum Outcome { Fresh, SetAside, LeftAlone };
+    const struct {
+        std::string text;
+        Outcome outcome;
+    } cases[] = {
+        {"", Fresh},
+        {"velorine-store 1\nb FIRSTTIME 1\ni MULTILANGNO 6", SetAside},  // cut short mid-line
+        {"velorine-store 1\nb FIRSTTIME 1\ni MULTILANG", SetAside},
+        {"velorine-store 1\nb FIRSTTIME 2\n", SetAside},
+        {"velorine-store 1\ni MULTILANGNO 6x\n", SetAside},
+        {"velorine-store 1\ni MULTILANGNO 99999999999\n", SetAside},
+        {"velorine-store 1\ni MULTILANGNO +6\n", SetAside},
+        {"velorine-store 1\nb FIRSTTIME  1\n", SetAside},
+        {"velorine-store 1\ns FIRSTTIME 1\n", SetAside},
+        {"velorine-store 1\nb FIRSTTIME 1\n\n", SetAside},
+        {"velorine-store 1", SetAside},
+        {"b FIRSTTIME 1\n", LeftAlone},                    // no header
+        {"velorine-store 2\nb FIRSTTIME 1\n", LeftAlone},  // a format this build does not know
+        {"# Notes\n\nvelorine-store 1 is the header.\n", LeftAlone},
+        {std::string("\x89PNG\r\n\x1a\n\0\0\0", 11), LeftAlone},
     };
-    for (const char* text : damaged) {
-        SCOPED_TRACE(::testing::PrintToString(std::string(text)));
-        writeFile(path_, text);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.text));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        writeFile(path_, c.text);
+        ::testing::internal::CaptureStderr();
         auto s = open();
         EXPECT_FALSE(s->getBool("FIRSTTIME", false));
         EXPECT_EQ(s->getInt("MULTILANGNO", 0), 0);
         s->setBool("FIRSTTIME", true);
-        ASSERT_TRUE(s->flush());
+        const bool flushed = s->flush();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        const std::vector<std::string> left = strays();
+        if (c.outcome == LeftAlone) {
+            EXPECT_FALSE(flushed);
+            EXPECT_EQ(readFile(path_), c.text);
+            EXPECT_TRUE(left.empty());
+            EXPECT_NE(err.find("not a store file"), std::string::npos) << err;
+            continue;
+        }
+        ASSERT_TRUE(flushed) << err;
         EXPECT_TRUE(open()->getBool("FIRSTTIME", false));
+        if (c.outcome == Fresh) {
+            EXPECT_TRUE(left.empty());
+            continue;
+        }
+        ASSERT_EQ(left.size(), 1u) << err;
+        EXPECT_EQ(left[0].rfind("settings.txt.damaged-20", 0), 0u) << left[0];
+        EXPECT_EQ(readFile(dir_ / left[0]), c.text);
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(left[0]), std::string::npos) << "the line names where it went: " << err;
     }
+}
+
+TEST_F(StoreTest, LinesEndingInCrLfReadAsTheirKeys) {
+    writeFile(path_, "velorine-store 1\r\nb FIRSTTIME 1\r\ni MULTILANGNO 3\r\n");
+    auto s = open();
+    EXPECT_TRUE(s->getBool("FIRSTTIME", false));
+    EXPECT_EQ(s->getInt("MULTILANGNO", 0), 3);
+    ASSERT_TRUE(s->flush());
+    EXPECT_EQ(readFile(path_), "velorine-store 1\nb FIRSTTIME 1\ni MULTILANGNO 3\n");
+}
+
+// A huge file is judged by its start, never read whole: a store is set aside, anything else
+// left alone.
+TEST_F(StoreTest, AFileOverTheCapIsNotReadWhole) {
+    for (const bool isStore : {true, false}) {
+        SCOPED_TRACE(isStore);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        writeFile(path_, isStore ? "velorine-store 1\nb FIRSTTIME 1\n" : "just a big file\n");
+        fs::resize_file(path_, std::uintmax_t{2} << 30);  // sparse: costs no disk
+        // Reading it whole would need more memory than this allows.
+        rlimit old{};
+        ASSERT_EQ(::getrlimit(RLIMIT_AS, &old), 0);
+        rlimit small = old;
+        small.rlim_cur = std::uintmax_t{1} << 30;
+        const bool limited = ::setrlimit(RLIMIT_AS, &small) == 0;
+        ::testing::internal::CaptureStderr();
+        std::unique_ptr<Store> s;
+        try {
+            s = open();
+        } catch (const std::bad_alloc&) {
+        }
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        if (limited) ::setrlimit(RLIMIT_AS, &old);
+        ASSERT_TRUE(s) << "ran out of memory";
+        EXPECT_FALSE(s->getBool("FIRSTTIME", false));
+        const std::vector<std::string> left = strays();
+        if (isStore) {
+            ASSERT_EQ(left.size(), 1u) << err;
+            EXPECT_EQ(fs::file_size(dir_ / left[0]), std::uintmax_t{2} << 30);
+            EXPECT_TRUE(s->flush());
+        } else {
+            EXPECT_TRUE(left.empty());
+            EXPECT_FALSE(s->flush());
+            EXPECT_EQ(fs::file_size(path_), std::uintmax_t{2} << 30);
+        }
+    }
+}
+
+TEST_F(StoreTest, NotAStoreFileNamesWhatMustBeLeftAlone) {
+    EXPECT_FALSE(notAStoreFile(path_.string()));  // nothing there yet
+    writeFile(path_, "");
+    EXPECT_FALSE(notAStoreFile(path_.string()));
+    writeFile(path_, "velorine-store 1\r\nb FIRSTTIME 1\r\nrubbish\n");
+    EXPECT_FALSE(notAStoreFile(path_.string()));  // damaged, but a store: it is set aside
+    writeFile(path_, "# my notes\n");
+    const std::optional<std::string> why = notAStoreFile(path_.string());
+    ASSERT_TRUE(why);
+    EXPECT_NE(why->find("settings.txt\" is not a store file"), std::string::npos) << *why;
 }
 
 TEST_F(StoreTest, AFolderInPlaceOfTheFileReadsAsEmptyAndCannotBeFlushed) {
@@ -130,25 +220,100 @@ TEST_F(StoreTest, AFolderInPlaceOfTheFileReadsAsEmptyAndCannotBeFlushed) {
     EXPECT_TRUE(fs::is_directory(path_ / "inside"));
 }
 
-TEST_F(StoreTest, AnUnfinishedTemporaryFileBesideTheStoreIsIgnored) {
+pid_t deadPid() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// Only a temporary file whose writer is gone is taken for a cut-short save.
+TEST_F(StoreTest, OnlyTemporaryFilesOfGoneWritersAreRemoved) {
     {
         auto s = open();
         s->setInt("MULTILANGNO", 6);
         ASSERT_TRUE(s->flush());
     }
-    // What flushes cut off by kills leave behind, and files of other names that stay.
-    writeFile(dir_ / "settings.txt.tmp-Ab12Cd", "velorine-store 1\ni MULTILANGNO 7");
-    writeFile(dir_ / "settings.txt.tmp-x9Y8z7", "velorine-sto");
-    writeFile(dir_ / "settings.txt.tmp-mine", "kept");
-    writeFile(dir_ / "other.txt.tmp-Ab12Cd", "kept");
+    const std::string dead = std::to_string(deadPid());
+    const std::string live = std::to_string(::getppid());
+    writeFile(dir_ / ("settings.txt.tmp-" + dead + "-Ab12Cd"), "velorine-store 1\ni MULTI");
+    const std::vector<std::string> kept = {
+        "settings.txt.tmp-" + live + "-Ab12Cd",  // a save under way in another process
+        "settings.txt.tmp-Ab12Cd",               // no writer named: not provably ours
+        "settings.txt.tmp-draft1",
+        "settings.txt.tmp-mine",
+        "other.txt.tmp-" + dead + "-Ab12Cd",
+    };
+    for (const std::string& name : kept) writeFile(dir_ / name, "kept");
     auto s = open();
     EXPECT_EQ(s->getInt("MULTILANGNO", 0), 6);
     std::vector<std::string> left = strays();
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"other.txt.tmp-Ab12Cd", "settings.txt.tmp-mine"}));
+    std::vector<std::string> want = kept;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(left, want);
     s->setInt("MULTILANGNO", 8);
     ASSERT_TRUE(s->flush());
     EXPECT_EQ(open()->getInt("MULTILANGNO", 0), 8);
+}
+
+// Two processes on one store: one keeps saving while the other opens and saves it again and
+// again; neither's save is ever broken by the other.
+TEST_F(StoreTest, TwoProcessesSavingTheSameStoreBothSucceed) {
+    constexpr int kRounds = 100;
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto s = open();
+        int failures = 0;
+        for (int i = 0; i < kRounds; ++i) {
+            s->setInt("CHILD", i);
+            if (!s->flush()) ++failures;
+            if (i == 0) (void)!::write(ready[1], "x", 1);
+            ::usleep(1000);  // a game saves now and then, not in a loop
+        }
+        ::_exit(failures);
+    }
+    char x;
+    ASSERT_EQ(::read(ready[0], &x, 1), 1);
+    int failures = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        auto s = open();
+        s->setInt("PARENT", i);
+        if (!s->flush()) ++failures;
+        ::usleep(1000);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(failures, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "saves of the other process that failed";
+    EXPECT_TRUE(strays().empty()) << strays().front();
+}
+
+// A save waits for another's to end, and says so once.
+TEST_F(StoreTest, ASaveWaitsForAnotherUnderWay) {
+    const int lock = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    std::thread other([lock] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ::close(lock);
+    });
+    auto s = open();
+    s->setInt("MULTILANGNO", 6);
+    ::testing::internal::CaptureStderr();
+    const bool flushed = s->flush();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    other.join();
+    EXPECT_TRUE(flushed);
+    EXPECT_NE(err.find("waiting"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(open()->getInt("MULTILANGNO", 0), 6);
 }
 
 TEST_F(StoreTest, ALinkedStoreIsWrittenWhereItPointsAndStaysALink) {

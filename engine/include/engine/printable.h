@@ -13,8 +13,14 @@ namespace engine {
 // Quotes longer than this many bytes of the original are cut.
 constexpr std::size_t kMaxQuotedBytes = 80;
 
+// Paths get more room: their ends are what tells two apart.
+constexpr std::size_t kMaxQuotedPathBytes = 240;
+
 // `text` escaped and cut as above, in double quotes; a cut quote ends in "..." after them.
 std::string printable(std::string_view text, std::size_t maxBytes = kMaxQuotedBytes);
+inline std::string printablePath(std::string_view path) {
+    return printable(path, kMaxQuotedPathBytes);
+}
 
 // The one line on stderr for a pack file that cannot be used: `warning: picture "NAME": WHY`.
 void warnAsset(std::string_view what, std::string_view name, std::string_view why);

@@ -1,13 +1,17 @@
 #pragma once
 // Persistent key-value store (bools and ints by key). One plain-text file, written
-// atomically on flush. A missing, unreadable or corrupt file reads as empty.
+// atomically on flush. A missing file reads as empty. Nothing the store cannot read is lost:
+// a store file that does not parse whole (or is over 64 KiB) is moved aside as
+// "FILE.damaged-<UTC time>" and the run starts from empty; a file without the header, or one
+// that cannot be read, is left as it is, the run starts from empty and flushes fail.
 //
 // The file: the line "velorine-store 1", then one line per key, "b KEY 0" or "b KEY 1" for a
 // bool and "i KEY N" for an int (decimal, 32-bit), each line ending in a newline. A bool and
-// an int may share a key. Anything else, a line cut short included, makes the whole file
-// unreadable.
+// an int may share a key. Lines ending in CR LF read the same. Anything else, a line cut
+// short included, makes the whole file damaged.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -28,6 +32,10 @@ class Store {
 // A key is non-empty and has no spaces or control characters (it must fit on its line of the
 // file). A set with any other key is refused with a message on stderr and stores nothing.
 bool isValidStoreKey(const std::string& key);
+
+// One line naming the problem when `path` holds something a store there would have to leave
+// alone: not a store file, or not readable. Nothing when it is a store or does not exist.
+std::optional<std::string> notAStoreFile(const std::string& path);
 
 // File-backed store; an empty path keeps everything in memory.
 std::unique_ptr<Store> makeFileStore(const std::string& path, Trace* trace);

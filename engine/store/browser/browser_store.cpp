@@ -45,12 +45,27 @@ class LocalStorage final : public StoreMedium {
   public:
     explicit LocalStorage(std::string key) : key_(std::move(key)) {}
 
-    std::optional<std::string> read() override {
+    StoredText read() override {
+        char* text = velorine_storage_read(key_.c_str());
+        if (!text) return {};
+        StoredText out{StoredText::Kind::Text, text, false};
+        std::free(text);
+        if (out.text.size() > kMaxStoreBytes) {
+            out.text.resize(64);
+            out.cut = true;
+        }
+        return out;
+    }
+
+    // The damaged text goes under a key of its own, beside the store's.
+    std::optional<std::string> setAside() override {
         char* text = velorine_storage_read(key_.c_str());
         if (!text) return std::nullopt;
-        std::string s(text);
+        const std::string aside = key_ + ".damaged-" + utcStamp();
+        const bool kept = velorine_storage_write(aside.c_str(), text) != 0;
         std::free(text);
-        return s;
+        if (!kept) return std::nullopt;
+        return "local storage \"" + aside + "\"";
     }
 
     bool write(const std::string& text) override {

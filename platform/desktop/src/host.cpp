@@ -111,7 +111,16 @@ std::unique_ptr<DesktopHost> DesktopHost::open(const DesktopOptions& options,
     Backends b;
     b.audio = makeSdlAudio(assets, nullptr);
     if (!b.audio) b.audio = makeRecordingAudio(assets, nullptr);  // no sound card: play silent
-    b.store = makeFileStore(*store, nullptr);
+    // A file the store would have to leave alone: the player is told, and the game plays on
+    // with its keys in memory.
+    if (const std::optional<std::string> foreign = notAStoreFile(*store)) {
+        std::fprintf(stderr, "velorine: %s; playing without saving\n", foreign->c_str());
+        host->notices_.push_back(
+            {"Not saving", *foreign + ". The game plays on without saving its settings."});
+        b.store = makeFileStore("", nullptr);
+    } else {
+        b.store = makeFileStore(*store, nullptr);
+    }
     // Where the system's message box cannot be shown (no window manager), the window shows it.
     DesktopHost* self = host.get();
     b.system =
