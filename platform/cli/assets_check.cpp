@@ -35,9 +35,11 @@ int runAssets(const Args& args) {
         return 1;
     }
     std::string error;
+    bool unreadable = false;
     const std::optional<manifest::Manifest> m =
-        manifest::loadManifest(opts.get("manifest", defaultManifest()), &error);
+        manifest::loadManifest(opts.get("manifest", defaultManifest()), &error, &unreadable);
     if (!m) {
+        if (unreadable && opts.get("manifest")) throw UsageError(error);
         complain("assets", error);
         return 1;
     }

@@ -1,20 +1,16 @@
 // `velorine sim`: a script run headless, its event log on standard output.
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 
 #include "app/globals.h"
 #include "commands.h"
 #include "dump.h"
+#include "engine/asset_file.h"
 #include "engine/layer.h"
+#include "engine/printable.h"
 #include "event_log.h"
 #include "options.h"
 #include "paths.h"
@@ -28,23 +24,18 @@ namespace cli {
 
 namespace {
 
+// Far more than any script written or recorded by hand; beyond it the file is not a script.
+constexpr std::size_t kMaxScriptBytes = 64u << 20;
+
 // The script's text, or a UsageError naming the file and what is wrong with it.
 std::string readScript(const std::string& path) {
-    if (path == "-") {
-        std::ostringstream s;
-        s << std::cin.rdbuf();
-        return s.str();
-    }
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        throw UsageError("cannot read the script " + path + ": it is a folder");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw UsageError("cannot read the script " + path + ": " + std::strerror(errno));
-    try {
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-        throw UsageError("cannot read the script " + path + ": " + std::strerror(errno));
-    }
+    std::string text, why;
+    if (!engine::readLocalText(path, kMaxScriptBytes, "a script", &text, &why))
+        throw UsageError(
+            "cannot read the script " +
+            (path == "-" ? std::string("from standard input") : engine::printablePath(path)) +
+            ": " + why);
+    return text;
 }
 
 bool writeStoreFile(const std::string& path, const std::string& text) {

@@ -109,7 +109,7 @@ std::optional<Labels> parseLabels(std::string_view text, std::string* error) {
 }
 
 std::optional<Labels> loadLabels(const std::string& path, std::string* error) {
-    return lines::load<Labels>(path, "labels", error, parseLabels);
+    return lines::load<Labels>(path, "labels file", error, parseLabels);
 }
 
 std::string defaultLabelsPath() {

@@ -1,7 +1,7 @@
 #include "lines.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/asset_file.h"
+#include "engine/printable.h"
 
 namespace manifest::lines {
 
@@ -52,14 +52,15 @@ bool splitWords(std::string_view line, std::vector<std::string>* words, std::str
 
 std::optional<std::string> readWhole(const std::string& path, const char* what,
                                      std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = std::string("cannot read ") + what + " '" + path + "'";
+    std::string text, why;
+    if (!engine::readLocalText(path, kMaxTextBytes, (std::string("a ") + what).c_str(), &text,
+                               &why)) {
+        if (error)
+            *error = std::string("cannot read the ") + what + " " + engine::printablePath(path) +
+                     ": " + why;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return text;
 }
 
 }  // namespace manifest::lines

@@ -2,11 +2,14 @@
 // The text format the manifest and the labels share: one entry a line, # comments, words
 // split at spaces unless quoted.
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/printable.h"
 
 namespace manifest::lines {
 
@@ -23,18 +26,23 @@ std::vector<Line> entryLines(std::string_view text);
 bool splitWords(std::string_view line, std::vector<std::string>* words, std::string* problem,
                 bool* lastQuoted = nullptr);
 
-// The whole file; an error names it (`what` says what it is).
+// The real files are tens of kilobytes; a larger one is not a manifest.
+constexpr std::size_t kMaxTextBytes = 4u << 20;
+
+// The whole file, a regular one of at most kMaxTextBytes (or "-", standard input); an error
+// names it (`what` says what it is).
 std::optional<std::string> readWhole(const std::string& path, const char* what, std::string* error);
 
 // Reads the file and parses it; an error names the file.
 template <class T>
-std::optional<T> load(
-    const std::string& path, const char* what, std::string* error,
-    const std::function<std::optional<T>(std::string_view, std::string*)>& parse) {
+std::optional<T> load(const std::string& path, const char* what, std::string* error,
+                      const std::function<std::optional<T>(std::string_view, std::string*)>& parse,
+                      bool* unreadable = nullptr) {
     const std::optional<std::string> text = readWhole(path, what, error);
+    if (unreadable) *unreadable = !text;
     if (!text) return std::nullopt;
     std::optional<T> result = parse(*text, error);
-    if (!result && error) *error = path + ": " + *error;
+    if (!result && error) *error = engine::printablePath(path) + ": " + *error;
     return result;
 }
 

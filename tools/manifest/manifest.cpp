@@ -226,8 +226,9 @@ std::optional<Manifest> parseManifest(std::string_view text, std::string* error)
     return result;
 }
 
-std::optional<Manifest> loadManifest(const std::string& path, std::string* error) {
-    return lines::load<Manifest>(path, "manifest", error, parseManifest);
+std::optional<Manifest> loadManifest(const std::string& path, std::string* error,
+                                     bool* unreadable) {
+    return lines::load<Manifest>(path, "manifest", error, parseManifest, unreadable);
 }
 
 std::vector<std::string> missingFiles(const Manifest& manifest, const std::string& assetDir) {

@@ -31,41 +31,52 @@ bool fail(std::string* why, std::string reason, int fd = -1) {
     return false;
 }
 
-bool readUpTo(const std::string& path, AssetKind kind, std::size_t limit,
-              std::vector<std::uint8_t>* bytes, std::string* why) {
+std::string mebibytes(std::size_t cap) {
+    return cap >= (1u << 20) ? std::to_string(cap >> 20) + " MiB"
+                             : std::to_string(cap >> 10) + " KiB";
+}
+
+// Reads at most `limit` bytes of the file; false with `why` when it is not a regular file or
+// is over `cap` ("larger than the CAP WHAT may be"). Standard input when fd is 0 and `stdin`.
+template <class Bytes>
+bool readCapped(const std::string& path, bool orStdin, std::size_t cap, std::size_t limit,
+                const char* what, Bytes* bytes, std::string* why) {
     bytes->clear();
-    // Non-blocking, so a pipe in the pack is refused below instead of waiting for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const bool fromStdin = orStdin && path == "-";
+    // Non-blocking, so a pipe is refused below instead of waiting for a writer.
+    const int fd =
+        fromStdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return fail(why, errno == ENOENT ? "missing" : std::strerror(errno));
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return fail(why, std::strerror(errno), fd);
-    if (!S_ISREG(st.st_mode)) return fail(why, "not a regular file", fd);
-    const std::size_t cap = maxAssetFileBytes(kind);
-    const auto tooLarge = [&] {
-        return "larger than the " + std::to_string(cap >> 20) + " MiB " + kindName(kind) +
-               " may be";
+    const auto done = [&](bool ok, std::string reason = {}) {
+        if (!fromStdin) ::close(fd);
+        if (ok) return true;
+        bytes->clear();
+        return fail(why, std::move(reason));
     };
-    if (static_cast<std::uintmax_t>(st.st_size) > cap) return fail(why, tooLarge(), fd);
-    // The size seen may change under us; reading never goes past the cap all the same.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return done(false, std::strerror(errno));
+    if (!fromStdin && !S_ISREG(st.st_mode)) return done(false, "not a regular file");
+    const std::string tooLarge = "larger than the " + mebibytes(cap) + " " + what + " may be";
+    if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > cap)
+        return done(false, tooLarge);
+    // The size seen may change under us (or there is none); reading never goes past the cap.
     const std::size_t want = std::min(limit, cap + 1);
-    bytes->reserve(std::min(want, static_cast<std::size_t>(st.st_size)));
-    std::uint8_t chunk[64 * 1024];
+    if (S_ISREG(st.st_mode)) bytes->reserve(std::min(want, static_cast<std::size_t>(st.st_size)));
+    char chunk[64 * 1024];
     while (bytes->size() < want) {
         const ssize_t got = ::read(fd, chunk, std::min(sizeof chunk, want - bytes->size()));
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            bytes->clear();
-            return fail(why, "read error", fd);
-        }
+        if (got < 0) return done(false, "read error");
         if (got == 0) break;
         bytes->insert(bytes->end(), chunk, chunk + got);
     }
-    ::close(fd);
-    if (bytes->size() > cap) {
-        bytes->clear();
-        return fail(why, tooLarge());
-    }
-    return true;
+    if (bytes->size() > cap) return done(false, tooLarge);
+    return done(true);
+}
+
+bool readUpTo(const std::string& path, AssetKind kind, std::size_t limit,
+              std::vector<std::uint8_t>* bytes, std::string* why) {
+    return readCapped(path, false, maxAssetFileBytes(kind), limit, kindName(kind), bytes, why);
 }
 
 }  // namespace
@@ -73,6 +84,11 @@ bool readUpTo(const std::string& path, AssetKind kind, std::size_t limit,
 bool readAssetFile(const std::string& path, AssetKind kind, std::vector<std::uint8_t>* bytes,
                    std::string* why) {
     return readUpTo(path, kind, static_cast<std::size_t>(-1), bytes, why);
+}
+
+bool readLocalText(const std::string& path, std::size_t cap, const char* what, std::string* text,
+                   std::string* why) {
+    return readCapped(path, true, cap, static_cast<std::size_t>(-1), what, text, why);
 }
 
 bool readAssetHead(const std::string& path, AssetKind kind, std::size_t count,

@@ -46,4 +46,10 @@ bool readAssetFile(const std::string& path, AssetKind kind, std::vector<std::uin
 bool readAssetHead(const std::string& path, AssetKind kind, std::size_t count,
                    std::vector<std::uint8_t>* bytes, std::string* why);
 
+// A text file of the tools' own (a script, a manifest), bounded the same way: a regular file
+// or "-" for standard input, at most `cap` bytes, else false with a reason ("larger than the
+// 4 MiB a manifest may be": `what` is "a manifest").
+bool readLocalText(const std::string& path, std::size_t cap, const char* what, std::string* text,
+                   std::string* why);
+
 }  // namespace engine

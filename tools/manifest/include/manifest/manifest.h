@@ -82,8 +82,10 @@ extern const std::vector<std::string_view> kSoundKinds;
 // line naming the manifest line and the problem.
 std::optional<Manifest> parseManifest(std::string_view text, std::string* error);
 
-// Reads and parses a manifest file.
-std::optional<Manifest> loadManifest(const std::string& path, std::string* error);
+// Reads and parses a manifest file. `unreadable`, when given, tells a file that could not be
+// read at all (missing, not a regular file, too large) from one that does not parse.
+std::optional<Manifest> loadManifest(const std::string& path, std::string* error,
+                                     bool* unreadable = nullptr);
 
 // Names of the manifest's files that are not regular files in `assetDir`, in manifest order.
 std::vector<std::string> missingFiles(const Manifest& manifest, const std::string& assetDir);
