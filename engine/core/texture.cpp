@@ -152,8 +152,7 @@ RefPtr<Texture> TextureCache::get(const std::string& name) {
     requested_.insert(name);
     if (auto it = cache_.find(name); it != cache_.end()) return it->second;
     if (missing_.count(name)) return nullptr;
-    // Names are plain file names inside the asset folder.
-    const bool plain = name.find('/') == std::string::npos && name != "." && name != "..";
+    const bool plain = isPlainAssetName(name);
     int w = 0, h = 0;
     std::string why = "not a plain file name";
     if (!plain || !readPngSize(pathOf(name), &w, &h, &why)) {

@@ -4,6 +4,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/asset_file.h"
 
 namespace cli {
 
@@ -11,7 +14,17 @@ namespace cli {
 std::optional<std::string> pictureProblem(const std::string& path);
 // A sound: its first MP3 frame decoded.
 std::optional<std::string> soundProblem(const std::string& path);
-// A particle file: read and parsed as the emitter does.
+// A particle file: read and parsed as the emitter does, and the picture it names.
 std::optional<std::string> particleProblem(const std::string& path);
+// What the game asked for by `name`: a plain file name in `dir`, then the probe of its kind.
+std::optional<std::string> problemOfAsked(const std::string& dir, const std::string& name,
+                                          engine::AssetKind kind);
+struct AskedFile {
+    std::string name;
+    engine::AssetKind kind;
+};
+// The same for many files at once, in their order.
+std::vector<std::optional<std::string>> problemsOfAsked(const std::string& dir,
+                                                        const std::vector<AskedFile>& files);
 
 }  // namespace cli

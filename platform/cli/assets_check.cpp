@@ -18,10 +18,10 @@ std::string defaultManifest() {
     return velorine::installedOr("manifest.txt", manifest::defaultManifestPath());
 }
 
-std::optional<std::string> problemOf(const manifest::Entry& e, const std::string& path) {
-    if (e.picture()) return pictureProblem(path);
-    if (e.sound()) return soundProblem(path);
-    return particleProblem(path);
+engine::AssetKind kindOf(const manifest::Entry& e) {
+    if (e.picture()) return engine::AssetKind::Picture;
+    if (e.sound()) return engine::AssetKind::Sound;
+    return engine::AssetKind::Particles;
 }
 
 }  // namespace
@@ -44,8 +44,12 @@ int runAssets(const Args& args) {
         return 1;
     }
     std::size_t missing = 0, unusable = 0;
-    for (const manifest::Entry& e : m->entries) {
-        const std::optional<std::string> problem = problemOf(e, dir + "/" + e.name);
+    std::vector<AskedFile> files;
+    for (const manifest::Entry& e : m->entries) files.push_back({e.name, kindOf(e)});
+    const std::vector<std::optional<std::string>> problems = problemsOfAsked(dir, files);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const manifest::Entry& e = m->entries[i];
+        const std::optional<std::string>& problem = problems[i];
         if (!problem) continue;
         if (*problem == "missing") {
             ++missing;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -12,10 +13,12 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "asset_probe.h"
 #include "autoplay/Player.h"
 #include "autoplay/Playthrough.h"
 #include "commands.h"
 #include "engine/engine.h"
+#include "engine/printable.h"
 #include "engine/trace.h"
 #include "labels_on_screen.h"
 #include "manifest/labels.h"
@@ -31,14 +34,16 @@ namespace {
 class AskedFiles : public engine::Trace {
   public:
     void record(std::string_view ev, std::vector<engine::TraceField> fields) override {
-        const bool play =
-            ev == "particle" || ((ev == "sfx" || ev == "music") && has(fields, "op", "play"));
-        if (!play) return;
+        const bool particle = ev == "particle";
+        const bool play = (ev == "sfx" || ev == "music") && has(fields, "op", "play");
+        if (!particle && !play) return;
         for (const auto& f : fields)
             if (f.name == "file")
-                if (const auto* name = std::get_if<std::string>(&f.value)) files.insert(*name);
+                if (const auto* name = std::get_if<std::string>(&f.value))
+                    files.emplace(
+                        *name, particle ? engine::AssetKind::Particles : engine::AssetKind::Sound);
     }
-    std::set<std::string> files;
+    std::map<std::string, engine::AssetKind> files;
 
   private:
     static bool has(const std::vector<engine::TraceField>& fields, const char* key,
@@ -50,21 +55,25 @@ class AskedFiles : public engine::Trace {
     }
 };
 
-// The pack must hold every file the run asked for: pictures from the texture cache, sounds
-// and particle files from the trace.
+// The pack must hold every file the run asked for, each usable as assets check reads it:
+// pictures from the texture cache, sounds and particle files from the trace.
 int reportAskedFiles(engine::Engine& engine, const AskedFiles& asked, const std::string& assets) {
-    std::set<std::string> all = asked.files;
-    all.insert(engine.textures().requested().begin(), engine.textures().requested().end());
+    std::map<std::string, engine::AssetKind> all = asked.files;
+    for (const std::string& name : engine.textures().requested())
+        all.emplace(name, engine::AssetKind::Picture);
+    std::vector<AskedFile> files;
+    for (const auto& [name, kind] : all) files.push_back({name, kind});
+    const std::vector<std::optional<std::string>> problems = problemsOfAsked(assets, files);
     std::vector<std::string> missing;
-    for (const std::string& f : all)
-        if (!std::filesystem::is_regular_file(std::filesystem::path(assets) / f))
-            missing.push_back(f);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (problems[i])
+            missing.push_back(engine::printable(files[i].name) + " (" + *problems[i] + ")");
     if (missing.empty()) {
         std::printf("assets: all %zu files the game asked for are in the pack\n", all.size());
         return 0;
     }
-    std::printf("assets: %zu of %zu files the game asked for are missing:", missing.size(),
-                all.size());
+    std::printf("assets: %zu of %zu files the game asked for are missing or unusable:",
+                missing.size(), all.size());
     for (const std::string& f : missing) std::printf(" %s", f.c_str());
     std::printf("\n");
     return 1;

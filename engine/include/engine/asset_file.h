@@ -36,6 +36,12 @@ constexpr std::size_t maxAssetFileBytes(AssetKind kind) {
     return 0;
 }
 
+// The pack is one flat folder: a name the game asks for is a plain file name in it, never a
+// path that leads elsewhere.
+inline bool isPlainAssetName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
+}
+
 // The whole file, or false with a short reason ("missing", "not a regular file", "larger than
 // the 4 MiB a particle file may be", ...) that the caller puts in its one warning.
 bool readAssetFile(const std::string& path, AssetKind kind, std::vector<std::uint8_t>* bytes,
