@@ -113,14 +113,9 @@ std::unique_ptr<DesktopHost> DesktopHost::open(const DesktopOptions& options,
     if (!b.audio) b.audio = makeRecordingAudio(assets, nullptr);  // no sound card: play silent
     // A file the store would have to leave alone: the player is told, and the game plays on
     // with its keys in memory.
-    if (const std::optional<std::string> foreign = notAStoreFile(*store)) {
-        std::fprintf(stderr, "velorine: %s; playing without saving\n", foreign->c_str());
-        host->notices_.push_back(
-            {"Not saving", *foreign + ". The game plays on without saving its settings."});
-        b.store = makeFileStore("", nullptr);
-    } else {
-        b.store = makeFileStore(*store, nullptr);
-    }
+    const std::optional<std::string> foreign = notAStoreFile(*store);
+    if (foreign) std::fprintf(stderr, "velorine: %s; playing without saving\n", foreign->c_str());
+    b.store = makeFileStore(foreign ? std::string() : *store, nullptr);
     // Where the system's message box cannot be shown (no window manager), the window shows it.
     DesktopHost* self = host.get();
     b.system =
@@ -154,6 +149,9 @@ std::unique_ptr<DesktopHost> DesktopHost::open(const DesktopOptions& options,
     host->engine_ = std::make_unique<Engine>(assets, std::move(b), nullptr, std::random_device{}());
     host->core_ = std::make_unique<host::HostCore>(*host->engine_, shown);
     host->core_->setHints(options.hints);
+    if (foreign)
+        host->core_->notify(
+            {"Not saving", *foreign + ". The game plays on without saving its settings."});
     host->core_->useClock(clockSeconds);
 
     GameApp& app = velorine::nativeInit();
