@@ -1,5 +1,6 @@
 #include "event_log.h"
 
+#include <cerrno>
 #include <type_traits>
 #include <variant>
 
@@ -80,11 +81,15 @@ void EventLog::event(std::string_view ev, const std::function<void(JsonWriter&)>
 }
 
 bool EventLog::flush() {
+    const auto fail = [this] {
+        failed_ = true;
+        readerGone_ = readerGone_ || errno == EPIPE;
+    };
     if (!buffer_.empty() && out_) {
-        if (std::fwrite(buffer_.data(), 1, buffer_.size(), out_) != buffer_.size()) failed_ = true;
+        if (std::fwrite(buffer_.data(), 1, buffer_.size(), out_) != buffer_.size()) fail();
         buffer_.clear();
     }
-    if (out_ && std::fflush(out_) != 0) failed_ = true;
+    if (out_ && std::fflush(out_) != 0) fail();
     return !failed_;
 }
 

@@ -29,6 +29,9 @@ class EventLog : public engine::Trace {
     void setFilter(EventFilter filter) { filter_ = std::move(filter); }
     // Writes out what is buffered; false when the output failed.
     bool flush();
+    // The output is a pipe whose reader has gone (with SIGPIPE ignored): nothing more can be
+    // said to anyone.
+    bool readerGone() const { return readerGone_; }
 
   private:
     void begin(std::string_view ev);
@@ -38,6 +41,7 @@ class EventLog : public engine::Trace {
     std::function<std::int64_t()> clock_;
     std::string buffer_;
     bool failed_ = false;
+    bool readerGone_ = false;
     EventFilter filter_;
 };
 

@@ -54,15 +54,18 @@ std::optional<std::string> storePathProblem(const std::string& path) {
 
 namespace {
 
+// Every signal that ends the process and can be caught. PIPE is how a run piped into `head`
+// ends: the folder goes, and the process ends by the signal, quietly, as any command would.
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT,  SIGHUP,  SIGPIPE,
+                                  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
+
 // What the handler of an ending signal needs to remove the temporary folder: made before any
 // such signal can come, read only through async-signal-safe calls. One folder at a time.
 struct PendingFolder {
     char dir[PATH_MAX] = {};
     volatile sig_atomic_t armed = 0;
-    struct sigaction previous[3];
+    struct sigaction previous[std::size(kEndingSignals)];
 } g_pending;
-
-constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // Empties the folder (it holds files only) and removes it, with system calls alone.
 void removeFolderNow(const char* dir) {
@@ -101,8 +104,12 @@ void removeOnEndingSignals(const std::string& dir) {
     sa.sa_handler = onEndingSignal;
     sigemptyset(&sa.sa_mask);
     for (int sig : kEndingSignals) sigaddset(&sa.sa_mask, sig);
-    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
-        ::sigaction(kEndingSignals[i], &sa, &g_pending.previous[i]);
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+        // A signal the caller ignores (nohup, a background job) stays ignored.
+        ::sigaction(kEndingSignals[i], nullptr, &g_pending.previous[i]);
+        if (g_pending.previous[i].sa_handler != SIG_IGN)
+            ::sigaction(kEndingSignals[i], &sa, nullptr);
+    }
 }
 
 void keepOnEndingSignals() {

@@ -15,8 +15,8 @@ std::optional<std::string> assetDirProblem(const std::string& dir);
 std::optional<std::string> storePathProblem(const std::string& path);
 
 // A fresh store file in a private temporary folder, removed with this object, or when the
-// process is ended by SIGTERM, SIGINT or SIGHUP. The file does not exist yet, so a run on it
-// is a first launch. One at a time.
+// process is ended by a signal (TERM, INT, HUP, PIPE, QUIT, USR1, USR2, ALRM). The file does not
+// exist yet, so a run on it is a first launch. One at a time.
 class TempStore {
   public:
     TempStore();  // throws std::runtime_error when no temporary folder can be made

@@ -236,7 +236,7 @@ int runSim(const Args& args) {
 
     int code = 0;
     for (const Command& c : script->commands)
-        if (!run(c, *session, log, outDir)) {
+        if (log.readerGone() || !run(c, *session, log, outDir)) {
             code = 1;
             break;
         }
@@ -244,7 +244,8 @@ int runSim(const Args& args) {
     if (code == 0 && session->saveFailed()) code = 1;
     session.reset();
     if (!log.flush()) {
-        complain("sim", "cannot write the event log");
+        // A reader that left (`| head`) has what it wanted: the run ends without a word.
+        if (!log.readerGone()) complain("sim", "cannot write the event log");
         return 1;
     }
     return code;
