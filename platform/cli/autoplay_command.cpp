@@ -166,8 +166,14 @@ int runAutoplay(const Args& args) {
             std::fflush(stdout);
         },
         [&](autoplay::Player& p, const std::string& shot) { labels.look(p, shot); });
-    if (played.stopped) return 1;
     int failures = played.failures;
+    if (played.failedScreenshots > 0) {
+        std::printf("screenshots: FAILED, %d of %d could not be written to %s\n",
+                    played.failedScreenshots, played.screenshots,
+                    engine::printablePath(out).c_str());
+        ++failures;
+    }
+    if (played.stopped) return 1;
     failures += labels.report();
     failures += reportAskedFiles(session->engine(), asked, assets);
     return failures == 0 ? 0 : 1;

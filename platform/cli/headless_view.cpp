@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/headless_gl.h"
+#include "engine/printable.h"
 #include "session.h"
 
 namespace cli {
@@ -58,12 +59,17 @@ class HeadlessView final : public SessionView {
 
     std::unique_ptr<engine::Renderer> createRenderer() override { return gl_->createRenderer(); }
 
+    // Written beside its place and renamed there, so a full disk leaves no cut picture: the
+    // screenshot is whole or not there.
     bool screenshot(engine::Engine&, const std::string& path) override {
         std::error_code ec;
         const std::filesystem::path parent = std::filesystem::path(path).parent_path();
         if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-        if (!gl_->screenshot(path)) {
-            std::fprintf(stderr, "velorine: cannot write the screenshot %s\n", path.c_str());
+        const std::string temp = path + ".tmp-" + std::to_string(::getpid());
+        if (!gl_->screenshot(temp) || std::rename(temp.c_str(), path.c_str()) != 0) {
+            std::remove(temp.c_str());
+            std::fprintf(stderr, "velorine: cannot write the screenshot %s\n",
+                         engine::printablePath(path).c_str());
             return false;
         }
         return true;

@@ -60,8 +60,15 @@ void writeDump(EventLog& log, engine::Director& director) {
     });
 }
 
+// Screenshots taken, and those that could not be written: the run goes on without them, and
+// ends in failure.
+struct Shots {
+    int taken = 0;
+    int failed = 0;
+};
+
 // Runs one command; false when it failed (the error line is written).
-bool run(const Command& c, Session& s, EventLog& log, const std::string& outDir) {
+bool run(const Command& c, Session& s, EventLog& log, const std::string& outDir, Shots& shots) {
     using K = Command::Kind;
     if (c.at) s.frames(*c.at - s.frameCount());
     switch (c.kind) {
@@ -130,7 +137,8 @@ bool run(const Command& c, Session& s, EventLog& log, const std::string& outDir)
             std::filesystem::path file = c.text;
             if (!outDir.empty() && file.is_relative()) file = std::filesystem::path(outDir) / file;
             log.flush();
-            if (!s.screenshot(file.string())) return false;
+            ++shots.taken;
+            if (!s.screenshot(file.string())) ++shots.failed;
             break;
         }
     }
@@ -235,11 +243,17 @@ int runSim(const Args& args) {
         if (p.source == AdSource::Admob) session->adLoad(p.source, p.kind);
 
     int code = 0;
+    Shots shots;
     for (const Command& c : script->commands)
-        if (log.readerGone() || !run(c, *session, log, outDir)) {
+        if (log.readerGone() || !run(c, *session, log, outDir, shots)) {
             code = 1;
             break;
         }
+    if (shots.failed > 0) {
+        complain("sim", std::to_string(shots.failed) + " of " + std::to_string(shots.taken) +
+                            " screenshots could not be written");
+        code = 1;
+    }
     if (code == 0 && header.end) session->frames(*header.end - session->frameCount());
     if (code == 0 && session->saveFailed()) code = 1;
     session.reset();

@@ -121,7 +121,8 @@ void Player::screenshot(const std::string& label) {
     const std::string name = number + label;
     if (watcher_) watcher_(name);
     if (!session_.renders() || outDir_.empty()) return;
-    session_.screenshot((std::filesystem::path(outDir_) / (name + ".png")).string());
+    if (!session_.screenshot((std::filesystem::path(outDir_) / (name + ".png")).string()))
+        ++failedShots_;
 }
 
 bool Player::fail(std::string why) {

@@ -71,6 +71,9 @@ class Player {
     // run plays the same either way.
     void screenshot(const std::string& label);
     static constexpr double kSettleLimit = 4;
+    // Screenshots taken, and those that could not be written (each said on stderr).
+    int screenshots() const { return shots_; }
+    int failedScreenshots() const { return failedShots_; }
     // Called with each screenshot's file name (without ".png") once the screen has settled,
     // whether it renders or not.
     void watchScreens(std::function<void(const std::string& shot)> watcher) {
@@ -85,6 +88,7 @@ class Player {
     Session& session_;
     std::string outDir_;
     int shots_ = 0;
+    int failedShots_ = 0;
     std::string failure_;
     std::function<void(const std::string&)> watcher_;
 };

@@ -110,6 +110,8 @@ Playthrough playThrough(Session& session, const std::string& outDir,
     }
     say(format("autoplay: %d of %d levels completed in %s s of play", result.completed, kLevelCount,
                seconds(p.now()).c_str()));
+    result.screenshots = p.screenshots();
+    result.failedScreenshots = p.failedScreenshots();
     return result;
 }
 

@@ -14,6 +14,8 @@ struct Playthrough {
     int completed = 0;     // levels done
     int failures = 0;      // steps that failed, levels included
     bool stopped = false;  // the title or the level map failed, so no level was played
+    int screenshots = 0;   // taken, and of those not written
+    int failedScreenshots = 0;
 };
 
 class Player;
