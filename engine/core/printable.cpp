@@ -33,10 +33,9 @@ std::size_t utf8Length(std::string_view s, std::size_t i) {
     return n;
 }
 
-}  // namespace
-
-std::string printable(std::string_view text, std::size_t maxBytes) {
-    std::string out = "\"";
+// Appends `text` escaped, at most `maxBytes` of it; false when it was cut. A backslash is
+// doubled only in a quote, where it could be taken for the start of an escape.
+bool appendEscaped(std::string& out, std::string_view text, std::size_t maxBytes, bool quote) {
     std::size_t i = 0;
     while (i < text.size() && i < maxBytes) {
         const auto c = static_cast<unsigned char>(text[i]);
@@ -47,7 +46,7 @@ std::string printable(std::string_view text, std::size_t maxBytes) {
             continue;
         }
         if (n == 1 && c >= ' ' && c != 0x7f) {
-            if (c == '\\') out += '\\';
+            if (c == '\\' && quote) out += '\\';
             out += static_cast<char>(c);
         } else if (n > 1) {
             break;  // a character that does not fit before the cut
@@ -58,8 +57,22 @@ std::string printable(std::string_view text, std::size_t maxBytes) {
         }
         ++i;
     }
+    return i >= text.size();
+}
+
+}  // namespace
+
+std::string printable(std::string_view text, std::size_t maxBytes) {
+    std::string out = "\"";
+    const bool whole = appendEscaped(out, text, maxBytes, true);
     out += '"';
-    if (i < text.size()) out += "...";
+    if (!whole) out += "...";
+    return out;
+}
+
+std::string printableLine(std::string_view line, std::size_t maxBytes) {
+    std::string out;
+    if (!appendEscaped(out, line, maxBytes, false)) out += "...";
     return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include "asset_probe.h"
 #include "commands.h"
+#include "engine/printable.h"
 #include "manifest/manifest.h"
 #include "options.h"
 #include "paths.h"
@@ -61,10 +62,11 @@ int runAssets(const Args& args) {
     }
     if (missing + unusable > 0) {
         std::printf("%zu missing and %zu unusable of %zu files in %s\n", missing, unusable,
-                    m->entries.size(), dir.c_str());
+                    m->entries.size(), engine::printablePath(dir).c_str());
         return 1;
     }
-    std::printf("all %zu files present and usable in %s\n", m->entries.size(), dir.c_str());
+    std::printf("all %zu files present and usable in %s\n", m->entries.size(),
+                engine::printablePath(dir).c_str());
     return 0;
 }
 

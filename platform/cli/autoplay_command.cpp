@@ -135,7 +135,7 @@ int runAutoplay(const Args& args) {
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
     if (!std::filesystem::is_directory(out)) {
-        complain("autoplay", "cannot make the output folder " + out);
+        complain("autoplay", "cannot make the output folder " + engine::printablePath(out));
         return 1;
     }
 

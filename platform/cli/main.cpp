@@ -7,13 +7,16 @@
 #include <string>
 
 #include "commands.h"
+#include "engine/printable.h"
 #include "help.h"
 #include "options.h"
 
 namespace cli {
 
 void complain(const std::string& subcommand, const std::string& message) {
-    std::fprintf(stderr, "velorine %s: %s\n", subcommand.c_str(), message.c_str());
+    // Whatever went into the message, it stays one line of plain text.
+    std::fprintf(stderr, "velorine %s: %s\n", subcommand.c_str(),
+                 engine::printableLine(message).c_str());
 }
 
 }  // namespace cli
@@ -37,8 +40,8 @@ int main(int argc, char** argv) {
         const std::optional<std::string> page =
             args.empty() ? cli::overviewHelp() : cli::subcommandHelp(args[0]);
         if (!page) {
-            std::fprintf(stderr, "velorine: unknown command \"%s\"; %s\n", args[0].c_str(),
-                         kUsage + 7);
+            std::fprintf(stderr, "velorine: unknown command %s; %s\n",
+                         engine::printable(args[0]).c_str(), kUsage + 7);
             return 2;
         }
         std::fputs(page->c_str(), stdout);
@@ -66,6 +69,7 @@ int main(int argc, char** argv) {
         cli::complain(sub, e.what());
         return 1;
     }
-    std::fprintf(stderr, "velorine: unknown command \"%s\"; %s\n", sub.c_str(), kUsage + 7);
+    std::fprintf(stderr, "velorine: unknown command %s; %s\n", engine::printable(sub).c_str(),
+                 kUsage + 7);
     return 2;
 }

@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/printable.h"
+
 namespace cli {
 
 namespace {
+
+// What the user typed, as it goes into an error line.
+std::string shown(const std::string& word) {
+    return engine::printable(word);
+}
 
 std::vector<std::string> split(const std::string& s, char sep) {
     std::vector<std::string> out;
@@ -42,12 +49,12 @@ Options::Options(const std::vector<std::string>& args, const std::vector<std::st
                 inline_value = true;
             }
             if (std::find(flags.begin(), flags.end(), name) != flags.end()) {
-                if (inline_value) throw UsageError("--" + name + " takes no value");
+                if (inline_value) throw UsageError(shown("--" + name) + " takes no value");
                 if (!flags_.insert(name).second) throw UsageError("--" + name + " given twice");
                 continue;
             }
             if (std::find(valued.begin(), valued.end(), name) == valued.end())
-                throw UsageError("unknown option --" + name);
+                throw UsageError("unknown option " + shown("--" + name));
             if (!inline_value) {
                 if (i + 1 >= args.size()) throw UsageError("--" + name + " needs a value");
                 value = args[++i];
@@ -55,9 +62,10 @@ Options::Options(const std::vector<std::string>& args, const std::vector<std::st
             if (values_.count(name)) throw UsageError("--" + name + " given twice");
             values_[name] = value;
         } else if (a.size() > 1 && a[0] == '-' && a != "-") {
-            throw UsageError("unknown option " + a);
+            throw UsageError("unknown option " + shown(a));
         } else {
-            if (positional_.size() >= maxPositional) throw UsageError("unexpected argument " + a);
+            if (positional_.size() >= maxPositional)
+                throw UsageError("unexpected argument " + shown(a));
             positional_.push_back(a);
         }
     }
@@ -80,7 +88,7 @@ std::int64_t Options::number(const std::string& name, std::int64_t fallback, std
     const std::optional<std::int64_t> v = wholeNumber(*text);
     if (!v || *v < lo || *v > hi)
         throw UsageError("--" + name + " must be a whole number from " + std::to_string(lo) +
-                         " to " + std::to_string(hi) + ", not \"" + *text + "\"");
+                         " to " + std::to_string(hi) + ", not " + shown(*text));
     return *v;
 }
 
@@ -91,14 +99,16 @@ std::vector<AdPreload> parseAdList(const std::string& list) {
         if (group.empty()) continue;  // "admob:banner;" is fine
         const std::size_t colon = group.find(':');
         if (colon == std::string::npos)
-            throw UsageError("--ads: \"" + group + "\" should be SOURCE:KIND[,KIND...]");
+            throw UsageError("--ads: " + shown(group) + " should be SOURCE:KIND[,KIND...]");
         const std::string name = group.substr(0, colon);
         const std::optional<AdSource> source = adSourceByName(name);
-        if (!source) throw UsageError("--ads: unknown ad source \"" + name + "\" (admob or java)");
+        if (!source)
+            throw UsageError("--ads: unknown ad source " + shown(name) + " (admob or java)");
         for (const std::string& k : split(group.substr(colon + 1), ',')) {
             const std::optional<engine::AdKind> kind = adKindByName(k);
             if (!kind)
-                throw UsageError("--ads: unknown ad kind \"" + k + "\" (banner, full or rewarded)");
+                throw UsageError("--ads: unknown ad kind " + shown(k) +
+                                 " (banner, full or rewarded)");
             out.push_back({*source, *kind});
         }
     }
@@ -108,7 +118,7 @@ std::vector<AdPreload> parseAdList(const std::string& list) {
 std::pair<int, int> parseWindowSize(const std::string& text) {
     const std::size_t x = text.find('x');
     const auto bad = [&] {
-        return UsageError("--window must be WIDTHxHEIGHT, e.g. 576x768, not \"" + text + "\"");
+        return UsageError("--window must be WIDTHxHEIGHT, e.g. 576x768, not " + shown(text));
     };
     if (x == std::string::npos) throw bad();
     const std::optional<std::int64_t> w = wholeNumber(text.substr(0, x));

@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/printable.h"
 #include "engine/store.h"
 #include "platform/install_paths.h"
 
@@ -33,8 +34,10 @@ std::string defaultAssetDir() {
 
 std::optional<std::string> assetDirProblem(const std::string& dir) {
     std::error_code ec;
-    if (!fs::exists(dir, ec)) return "asset folder " + dir + " does not exist";
-    if (!fs::is_directory(dir, ec)) return "asset folder " + dir + " is not a folder";
+    if (!fs::exists(dir, ec))
+        return "asset folder " + engine::printablePath(dir) + " does not exist";
+    if (!fs::is_directory(dir, ec))
+        return "asset folder " + engine::printablePath(dir) + " is not a folder";
     return std::nullopt;
 }
 
@@ -42,13 +45,16 @@ std::optional<std::string> storePathProblem(const std::string& path) {
     std::error_code ec;
     if (path.empty()) return "the store path is empty";
     const fs::file_status st = fs::status(path, ec);
-    if (fs::exists(st) && !fs::is_regular_file(st)) return "store " + path + " is not a file";
+    const std::string shown = engine::printablePath(path);
+    if (fs::exists(st) && !fs::is_regular_file(st)) return "store " + shown + " is not a file";
     fs::path parent = fs::path(path).parent_path();
     if (parent.empty()) parent = ".";
     if (!fs::is_directory(parent, ec))
-        return "store " + path + ": folder " + parent.string() + " does not exist";
+        return "store " + shown + ": folder " + engine::printablePath(parent.string()) +
+               " does not exist";
     if (::access(parent.c_str(), W_OK | X_OK) != 0)
-        return "store " + path + ": folder " + parent.string() + " is not writable";
+        return "store " + shown + ": folder " + engine::printablePath(parent.string()) +
+               " is not writable";
     return engine::notAStoreFile(path);
 }
 
@@ -90,8 +96,14 @@ void removeFolderNow(const char* dir) {
     ::rmdir(dir);
 }
 
+}  // namespace
+
+void removeTempStoreNow();
+
+namespace {
+
 void onEndingSignal(int sig) {
-    if (g_pending.armed) removeFolderNow(g_pending.dir);
+    removeTempStoreNow();
     // Then the signal's own ending, so whoever sent it sees the process end by it.
     ::signal(sig, SIG_DFL);
     ::raise(sig);
@@ -119,6 +131,11 @@ void keepOnEndingSignals() {
 }
 
 }  // namespace
+
+void removeTempStoreNow() {
+    if (g_pending.armed) removeFolderNow(g_pending.dir);
+    g_pending.armed = 0;
+}
 
 TempStore::TempStore() {
     std::error_code ec;

@@ -17,6 +17,10 @@ std::optional<std::string> storePathProblem(const std::string& path);
 // A fresh store file in a private temporary folder, removed with this object, or when the
 // process is ended by a signal (TERM, INT, HUP, PIPE, QUIT, USR1, USR2, ALRM). The file does not
 // exist yet, so a run on it is a first launch. One at a time.
+// Removes the live TempStore's folder at once, with async-signal-safe calls only: for a signal
+// handler that ends the process itself.
+void removeTempStoreNow();
+
 class TempStore {
   public:
     TempStore();  // throws std::runtime_error when no temporary folder can be made

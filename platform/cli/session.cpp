@@ -6,6 +6,7 @@
 #include "app/GameApp.h"
 #include "engine/audio.h"
 #include "engine/layer.h"
+#include "engine/printable.h"
 #include "engine/store.h"
 #include "engine/system.h"
 
@@ -156,7 +157,8 @@ void Session::javaMissing(const std::string& method) {
 
 bool Session::screenshot(const std::string& path) {
     if (!view_) {
-        std::fprintf(stderr, "velorine: no headless GL context to take %s with\n", path.c_str());
+        std::fprintf(stderr, "velorine: no headless GL context to take %s with\n",
+                     engine::printablePath(path).c_str());
         return false;
     }
     engine::Renderer& r = engine_->renderer();

@@ -167,7 +167,8 @@ int runSim(const Args& args) {
     ScriptError error;
     const std::optional<Script> script = parseScript(text, &error);
     if (!script) {
-        complain("sim", (*scriptPath == "-" ? std::string("standard input") : *scriptPath) +
+        complain("sim", (*scriptPath == "-" ? std::string("standard input")
+                                            : engine::printablePath(*scriptPath)) +
                             ", line " + std::to_string(error.line) + ": " + error.message);
         return 2;
     }
@@ -203,7 +204,7 @@ int runSim(const Args& args) {
         store = temp->path();
         // The store the recorded session started with.
         if (!header.store.empty() && !writeStoreFile(store, script->storeText())) {
-            complain("sim", "cannot write the temporary store " + store);
+            complain("sim", "cannot write the temporary store " + engine::printablePath(store));
             return 1;
         }
     }
@@ -212,7 +213,7 @@ int runSim(const Args& args) {
         std::error_code ec;
         std::filesystem::create_directories(outDir, ec);
         if (!std::filesystem::is_directory(outDir)) {
-            complain("sim", "cannot make the output folder " + outDir);
+            complain("sim", "cannot make the output folder " + engine::printablePath(outDir));
             return 1;
         }
     }

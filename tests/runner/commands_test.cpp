@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -201,6 +202,8 @@ pid_t startVelorine(std::vector<std::string> args, const std::string& tmp) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::setenv("TMPDIR", tmp.c_str(), 1);
+        const rlimit noCore{0, 0};  // QUIT would leave one
+        ::setrlimit(RLIMIT_CORE, &noCore);
         const int null = ::open("/dev/null", O_RDWR);
         for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(null, fd);
         ::execv(argv[0], argv.data());
@@ -227,6 +230,10 @@ TEST(Command, RunsEndedBySignalLeaveNoTemporaryFolder) {
         {{"sim", "--script", script, "--assets", assetDir()}, SIGTERM},
         {{"monkey", "--events", "100000000", "--assets", assetDir()}, SIGINT},
         {{"monkey", "--events", "100000000", "--assets", assetDir()}, SIGTERM},
+        {{"sim", "--script", script, "--assets", assetDir()}, SIGQUIT},
+        {{"sim", "--script", script, "--assets", assetDir()}, SIGUSR1},
+        {{"sim", "--script", script, "--assets", assetDir()}, SIGUSR2},
+        {{"sim", "--script", script, "--assets", assetDir()}, SIGALRM},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + std::to_string(c.signal));

@@ -22,6 +22,13 @@ inline std::string printablePath(std::string_view path) {
     return printable(path, kMaxQuotedPathBytes);
 }
 
+// Lines longer than this are cut.
+constexpr std::size_t kMaxLineBytes = 1024;
+
+// A whole message line made safe the same way, without quotes: for the last step before a
+// line is written, so that nothing put into it can break it.
+std::string printableLine(std::string_view line, std::size_t maxBytes = kMaxLineBytes);
+
 // The one line on stderr for a pack file that cannot be used: `warning: picture "NAME": WHY`.
 void warnAsset(std::string_view what, std::string_view name, std::string_view why);
 

@@ -1,5 +1,7 @@
 #include "CrashGuard.h"
 
+#include "paths.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -88,6 +90,7 @@ void onCrash(int sig, siginfo_t* info, void*) {
     put(signalName(sig));
     put(")");
     where();
+    removeTempStoreNow();
     // The handler that was there before (the default, or a sanitizer's) has the last word:
     // a fault comes back when we return; a signal that was sent (an abort, a kill) is sent
     // again.
@@ -100,6 +103,7 @@ void onHang(int) {
     putNumber(g_record.hangSeconds);
     put(" s)");
     where();
+    removeTempStoreNow();
     ::_exit(1);
 }
 
