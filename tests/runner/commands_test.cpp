@@ -71,11 +71,11 @@ TEST(Command, AssetsCheckReadsEachFileAsTheGameWould) {
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out,
               "unusable: MSPlay.png: not a PNG\n"
-              "unusable: BGMUSIC.mp3: not an MP3 sound: no frame in it decodes\n"
+              "unusable: BGMUSIC.mp3: not an MP3 sound: no frame header in its first 64 KiB\n"
               "unusable: DRWCompPar.plist: not a regular file\n"
               "unusable: ToolFin_5.plist: broken: not XML: Start-end tags mismatch\n"
-              "0 missing and 4 unusable of 916 files in " +
-                  dir + "\n");
+              "0 missing and 4 unusable of 916 files in \"" +
+                  dir + "\"\n");
 }
 
 // The limit is wall time, so the test sets one every update is over, not a slow machine.
@@ -85,7 +85,8 @@ TEST(Command, TheMonkeyFailsOnAFrameOverItsLimitNamingSeedAndEvent) {
     EXPECT_EQ(r.code, 1);
     ASSERT_EQ(r.errLines().size(), 1u) << r.err;
     EXPECT_EQ(r.err.rfind("velorine monkey: slow frame (", 0), 0u) << r.err;
-    EXPECT_NE(r.err.find(" ms, over the 0 ms limit) at seed 7, event 1\n"), std::string::npos)
+    EXPECT_NE(r.err.find(" ms, over the 0 ms limit) at seed 7, event 1; replay it: "),
+              std::string::npos)
         << r.err;
     EXPECT_EQ(velorine({"monkey", "--slow-frame-ms", "-1"}).code, 2);
 }
