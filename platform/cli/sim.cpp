@@ -31,7 +31,9 @@ constexpr std::size_t kMaxScriptBytes = 64u << 20;
 // The script's text, or a UsageError naming the file and what is wrong with it.
 std::string readScript(const std::string& path) {
     std::string text, why;
-    if (!engine::readLocalText(path, kMaxScriptBytes, "a script", &text, &why))
+    std::error_code ec;
+    if (path != "-" && std::filesystem::is_directory(path, ec)) why = "it is a folder";
+    if (!why.empty() || !engine::readLocalText(path, kMaxScriptBytes, "a script", &text, &why))
         throw UsageError(
             "cannot read the script " +
             (path == "-" ? std::string("from standard input") : engine::printablePath(path)) +

@@ -116,7 +116,7 @@ TEST(OutsideInput, ScriptsAndManifestsThatAreNotFilesAreUsageErrorsNamingThem) {
     } cases[] = {
         {{"sim", "--script", "/dev/zero"}, "script \"/dev/zero\": not a regular file"},
         {{"sim", "--script", fifo}, "not a regular file"},
-        {{"sim", "--script", folder}, "not a regular file"},
+        {{"sim", "--script", folder}, "it is a folder"},
         {{"assets", "check", "--manifest", "/dev/zero"},
          "manifest \"/dev/zero\": not a regular file"},
         {{"assets", "check", "--manifest", fifo}, "not a regular file"},

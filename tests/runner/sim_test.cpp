@@ -125,7 +125,7 @@ TEST(Sim, AScriptThatCannotBeReadIsAUsageErrorNamingIt) {
         const Outcome r = velorine({"sim", "--script", path});
         EXPECT_EQ(r.code, 2) << path;
         ASSERT_EQ(r.errLines().size(), 1u) << r.err;
-        EXPECT_NE(r.err.find("the script " + path + ": "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("the script \"" + path + "\": "), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
     }
     EXPECT_NE(velorine({"sim", "--script", dir}).err.find("it is a folder"), std::string::npos);
