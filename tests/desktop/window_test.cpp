@@ -153,7 +153,22 @@ class WindowTest : public ::testing::Test {
         e.window.windowID = SDL_GetWindowID(host_->window());
         e.window.event = Uint8(what);
         SDL_PushEvent(&e);
+        frameWokenLater();
+    }
+    // A pass of the loop; one that ends asleep until the next event (the game stopped, the
+    // window out of sight) is woken a moment later, as a player's next move would.
+    void frameWokenLater() {
+        const SDL_TimerID wake = SDL_AddTimer(
+            50,
+            [](Uint32, void*) -> Uint32 {
+                SDL_Event e{};
+                e.type = SDL_USEREVENT;
+                SDL_PushEvent(&e);
+                return 0;
+            },
+            nullptr);
         host_->frame();
+        SDL_RemoveTimer(wake);
     }
 
     Image shot(const std::string& name) {
@@ -233,7 +248,7 @@ TEST_F(WindowTest, TheTitleLeadsToTheLevelMapAndTheBackKeyEndsTheGame) {
     windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     EXPECT_FALSE(d.isAnimating());
     const double stoppedAt = d.time();
-    for (int i = 0; i < 5; ++i) host_->frame();
+    for (int i = 0; i < 5; ++i) frameWokenLater();
     EXPECT_EQ(d.time(), stoppedAt);
     windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     EXPECT_TRUE(d.isAnimating());
@@ -250,6 +265,51 @@ TEST_F(WindowTest, TheTitleLeadsToTheLevelMapAndTheBackKeyEndsTheGame) {
     ASSERT_TRUE(run(1.2));
     key(SDLK_BACKSPACE);  // the title's back key ends the game, and the window with it
     EXPECT_FALSE(run(1)) << "the game should have ended";
+}
+
+TEST_F(WindowTest, AStillScreenPresentsNothingAndAChangeOneFrameAtMostOneAStep) {
+    open("none");
+    const Director& d = host_->engine().director();
+    const std::uint64_t stepsBefore = d.frame();
+    ASSERT_TRUE(run(1.6));  // the title's buttons spin in
+    const std::uint64_t titleShown = host_->presented();
+    EXPECT_GT(titleShown, 10u);
+    EXPECT_LE(titleShown, d.frame() - stepsBefore) << "more pictures than steps of the game";
+
+    const Rect play = sprite("MSPlay.png")->worldBoundingBox();
+    click({play.midX(), play.midY()});
+    ASSERT_TRUE(run(3, [&] { return scene() == "LevelScreen"; })) << "still on " << scene();
+    ASSERT_TRUE(run(2));  // the fade and the map's own entrance are over
+    std::uint64_t shown = host_->presented();
+    ASSERT_TRUE(run(1));
+    EXPECT_EQ(host_->presented(), shown) << "the settled map was drawn again";
+
+    // Each change is one picture, and the screen is still again after it.
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } changes[] = {
+        {"hints on", [&] { key(SDLK_F1); }},
+        {"hints off", [&] { key(SDLK_F1); }},
+        {"window uncovered", [&] { windowEvent(SDL_WINDOWEVENT_EXPOSED); }},
+        {"message", [&] { host_->engine().system().messageBox("Saved", "The game is saved."); }},
+        {"message closed", [&] { key(SDLK_ESCAPE); }},
+    };
+    for (const auto& c : changes) {
+        shown = host_->presented();
+        c.make();
+        ASSERT_TRUE(run(0.5));
+        EXPECT_EQ(host_->presented(), shown + 1) << c.what;
+    }
+
+    // Out of sight, nothing is drawn; back in sight, the picture comes back at once.
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    shown = host_->presented();
+    for (int i = 0; i < 3; ++i) frameWokenLater();
+    EXPECT_EQ(host_->presented(), shown);
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    ASSERT_TRUE(run(0.5));
+    EXPECT_EQ(host_->presented(), shown + 1);
 }
 
 TEST_F(WindowTest, AnAdmobBannerAndInterstitialDrawOverTheGameAndAClickClosesTheInterstitial) {

@@ -4,12 +4,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <thread>
 
 #include "app/GameApp.h"
 #include "engine/gl_renderer.h"
@@ -180,7 +182,9 @@ std::unique_ptr<DesktopHost> DesktopHost::open(const DesktopOptions& options,
     if (!sdl.context)
         return fail(1, std::string("cannot make an OpenGL ES 2 context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(sdl.window, sdl.context);
-    SDL_GL_SetSwapInterval(0);  // the loop keeps time itself
+    // Pictures wait for the display's refresh where it has one; the loop keeps the game's time
+    // itself either way.
+    if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
     std::unique_ptr<GlRenderer> glRenderer = GlRenderer::create();
     if (!glRenderer) return fail(1, "the OpenGL ES 2 context cannot run the game's shaders");
     host->renderer_->attach(std::move(glRenderer));
@@ -196,27 +200,43 @@ std::unique_ptr<DesktopHost> DesktopHost::open(const DesktopOptions& options,
 bool DesktopHost::frame() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
-    if (!quit_) core_->advance(clockSeconds());
+    int steps = 0;
+    if (!quit_) steps = core_->advance(clockSeconds());
     if (engine_->director().hasEnded()) quit_ = true;
     if (quit_) return false;
-    if (!minimised_) {
+    // A picture only for a step of game time (or, with the game stopped, for what an event
+    // changed), only when it differs from the one on screen, and never out of sight.
+    const bool running = engine_->director().isAnimating() && !core_->inBackground();
+    if (!outOfSight() && (steps > 0 || !running || presented_ == 0) && core_->needsDraw()) {
         draw();
         SDL_GL_SwapWindow(sdl_->window);
+        ++presented_;
     }
     pace();
     return true;
 }
 
 void DesktopHost::pace() {
-    Director& d = engine_->director();
     // Stopped or out of sight: nothing moves, so only an event can change the picture.
-    if (!d.isAnimating() || minimised_) {
+    if (!engine_->director().isAnimating() || outOfSight()) {
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, 100)) handle(event);
+        if (SDL_WaitEvent(&event)) handle(event);
         return;
     }
-    const double wait = core_->untilNext(clockSeconds());
-    if (wait > 0.001) SDL_Delay(Uint32(wait * 1000));
+    // Asleep on events for the whole milliseconds until the next step, then to the microsecond,
+    // so the loop wakes when the step is due: neither early (a pass for nothing) nor late.
+    const double due = clockSeconds() + core_->untilNext(clockSeconds());
+    for (;;) {
+        const double left = due - clockSeconds();
+        if (left <= 0 || quit_) return;
+        const int ms = int(left * 1000);
+        if (ms < 1) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(left));
+            return;
+        }
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, ms)) handle(event);
+    }
 }
 
 void DesktopHost::draw() {
@@ -246,6 +266,7 @@ Image DesktopHost::screenshot() {
         std::memcpy(&image.rgba[std::size_t(y) * stride], &rows[std::size_t(h - 1 - y) * stride],
                     stride);
     for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;  // as shown
+    core_->redraw();  // drawn but not shown: the window's next pass presents it
     return image;
 }
 
@@ -271,7 +292,18 @@ void DesktopHost::handle(const SDL_Event& e) {
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                     minimised_ = false;
+                    core_->redraw();
                     core_->toForeground();
+                    break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    hidden_ = true;
+                    break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    hidden_ = false;
+                    core_->redraw();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:  // what the window showed may be gone
+                    core_->redraw();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     core_->toBackground();
@@ -283,6 +315,7 @@ void DesktopHost::handle(const SDL_Event& e) {
                     int w = 0, h = 0;
                     SDL_GL_GetDrawableSize(sdl_->window, &w, &h);
                     engine_->director().setWindowSize({float(w), float(h)});
+                    core_->redraw();
                     break;
                 }
                 default:

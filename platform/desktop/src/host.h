@@ -2,6 +2,7 @@
 // The desktop window and its main loop, apart from runDesktop so that a test can drive it one
 // pass at a time and read back what the player sees.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -34,9 +35,11 @@ class DesktopHost {
     DesktopHost& operator=(const DesktopHost&) = delete;
 
     // One pass of the main loop: the waiting events, the frames of game time the clock owes,
-    // the picture, then a wait until the next frame is due. False once the game is over: the
-    // window was closed or the game ended itself.
+    // the picture if it changed, then a wait until the next frame is due. False once the game
+    // is over: the window was closed or the game ended itself.
     bool frame();
+    // Pictures the window has presented so far.
+    std::uint64_t presented() const { return presented_; }
     host::HostCore& core() { return *core_; }
     // Draws the current frame and reads it back from the window, top row first.
     engine::Image screenshot();
@@ -56,7 +59,10 @@ class DesktopHost {
     DesktopHost();
     void handle(const SDL_Event& event);
     void draw();
+    // Until the next step of game time is due, handling events as they come; in the background
+    // or out of sight, until the next event.
     void pace();
+    bool outOfSight() const { return minimised_ || hidden_; }
     engine::Vec2 toDesign(int x, int y) const;
 
     // Declared first, so the engine (with its GL renderer) goes before the context and SDL.
@@ -68,6 +74,8 @@ class DesktopHost {
     std::unique_ptr<host::HostCore> core_;
     bool quit_ = false;
     bool minimised_ = false;
+    bool hidden_ = false;
+    std::uint64_t presented_ = 0;
 };
 
 }  // namespace velorine::desktop

@@ -80,8 +80,11 @@ void drawAds(Renderer& r, Size design, const AdView& ads) {
 
 std::vector<std::string> rewardCaption(const AdView& ads) {
     if (ads.rewardEarned) return {"Reward earned", "click to close"};
-    const int seconds = std::max(1, int(std::ceil(ads.rewardIn)));
-    return {"Reward in " + std::to_string(seconds), "closing it now earns nothing"};
+    return {"Reward in " + std::to_string(rewardSecondsShown(ads)), "closing it now earns nothing"};
+}
+
+int rewardSecondsShown(const AdView& ads) {
+    return std::max(1, int(std::ceil(ads.rewardIn)));
 }
 
 void drawNotice(Renderer& r, Size design, const Notice& notice) {

@@ -1,6 +1,7 @@
 #include "platform/host_core.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/hints.h"
 #include "engine/input.h"
@@ -37,11 +38,27 @@ void HostCore::step(double dt) {
 
 void HostCore::draw(engine::Renderer& r) {
     Director& d = engine_.director();
+    const AdView shown = ads();
+    redraw_ = false;
+    drawn_ = cover(shown);
     d.draw(r);
     if (engine::Scene* scene = hints_ ? d.runningScene() : nullptr)
         engine::drawHints(r, engine::hintShapes(*scene, d.designSize()));
-    drawAds(r, d.designSize(), ads());
+    drawAds(r, d.designSize(), shown);
     if (const Notice* n = notice()) drawNotice(r, d.designSize(), *n);
+}
+
+bool HostCore::needsDraw() {
+    return redraw_ || engine_.director().needsDraw() || !(cover(ads()) == drawn_);
+}
+
+HostCore::Cover HostCore::cover(const AdView& shown) const {
+    Cover c{hints_, shown, 0, notices_.size(), noticesClosed_};
+    // A countdown shows whole seconds: the picture changes only when its number does.
+    if (c.ads.fullScreenKind == engine::AdKind::Rewarded)
+        c.rewardSeconds = rewardSecondsShown(c.ads);
+    c.ads.rewardIn = 0;
+    return c;
 }
 
 AdView HostCore::ads() {
@@ -93,9 +110,10 @@ void HostCore::dismissFullScreenAd() {
 }
 
 void HostCore::dismissCover() {
-    if (!notices_.empty())
+    if (!notices_.empty()) {
         notices_.pop_front();
-    else
+        ++noticesClosed_;
+    } else
         dismissFullScreenAd();
 }
 

@@ -212,18 +212,25 @@ bool WebHost::frame() {
     for (const Event& e : events) handle(e);
     Director& d = engine_->director();
     const double now = emscripten_get_now() / 1000;
+    int steps = 0;
     if (!d.hasEnded()) {
         const long left = freezeAt_ < 0 ? std::numeric_limits<int>::max() : freezeAt_ - frames_;
-        frames_ += core_->advance(now, static_cast<int>(std::max(left, 0L)));
+        steps = core_->advance(now, static_cast<int>(std::max(left, 0L)));
+        frames_ += steps;
     }
     if (d.hasEnded()) return false;
     if (!core_->inBackground()) {
-        draw();
-        tellPage();
-        if (!drawn_) {
-            drawn_ = true;
-            pageReady();
+        // A picture only for a step of game time (or, with the game stopped, for what an event
+        // changed) and only when it differs: the canvas keeps showing the last one.
+        const bool running = d.isAnimating();
+        if ((steps > 0 || !running || !drawn_) && core_->needsDraw()) {
+            draw();
+            if (!drawn_) {
+                drawn_ = true;
+                pageReady();
+            }
         }
+        tellPage();
     }
     return true;
 }
@@ -267,11 +274,13 @@ void WebHost::handle(const Event& e) {
             core_->toBackground();
             break;
         case Event::Shown:
+            core_->redraw();
             core_->toForeground();
             break;
         case Event::Resized:
             buffer_ = fitCanvas(&css_);
             engine_->director().setWindowSize(buffer_);
+            core_->redraw();  // a canvas sized anew starts blank
             break;
     }
 }

@@ -22,6 +22,7 @@ struct AdView {
     // A rewarded video: the seconds it must still show to pay out, and whether it has.
     double rewardIn = 0;
     bool rewardEarned = false;
+    bool operator==(const AdView&) const = default;
 };
 
 // A message the window shows over everything until a click or the back key closes it: a
@@ -43,6 +44,8 @@ void drawAds(engine::Renderer& r, engine::Size design, const AdView& ads);
 // What a rewarded video's placeholder says under its play symbol: a countdown to the reward,
 // then that it is earned.
 std::vector<std::string> rewardCaption(const AdView& ads);
+// The whole seconds the countdown shows.
+int rewardSecondsShown(const AdView& ads);
 // The notice as a card over the middle of the screen, drawn last.
 void drawNotice(engine::Renderer& r, engine::Size design, const Notice& notice);
 

@@ -69,6 +69,13 @@ class HostCore {
     // The game, the hints when shown, the ads and the card, in design units, onto the renderer;
     // the host ends the frame and presents it.
     void draw(engine::Renderer& r);
+    // The picture draw() would make differs from the last one: the game changed
+    // (Director::needsDraw), or the hints, the ads, a countdown or the card did, or the host
+    // asked for a picture. A host whose screen keeps the last picture draws only then.
+    bool needsDraw();
+    // The next picture is drawn whatever changed: the window was uncovered or resized, or its
+    // context came back.
+    void redraw() { redraw_ = true; }
 
     // --- input, in design units
     void press(engine::Vec2 p);
@@ -98,6 +105,16 @@ class HostCore {
     bool covered() { return !notices_.empty() || ads().fullScreen != AdSource::None; }
 
   private:
+    // What the host draws over the game, as the player sees it.
+    struct Cover {
+        bool hints = false;
+        AdView ads;
+        int rewardSeconds = 0;
+        std::size_t notices = 0;
+        std::uint64_t noticesClosed = 0;
+        bool operator==(const Cover&) const = default;
+    };
+    Cover cover(const AdView& shown) const;
     // A press or the back key on what covers the game: the card first, then the ad.
     void dismissCover();
     void dismissFullScreenAd();
@@ -113,6 +130,9 @@ class HostCore {
     bool hints_ = false;
     engine::Vec2 lastTouch_;
     std::deque<Notice> notices_;
+    std::uint64_t noticesClosed_ = 0;
+    bool redraw_ = true;
+    Cover drawn_;                           // what the last picture showed over the game
     std::function<double()> clockNow_;      // the host's real clock, if it has one
     std::optional<double> javaVideoSince_;  // when the Java side's video came on screen
 };
