@@ -12,7 +12,7 @@ packages=(
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
-  xvfb xauth
+  xvfb xauth xdotool
   xdg-utils
   clang libclang-rt-14-dev
   # the web build: the compiler, the parser its -O2 pass needs, the browser of the test

@@ -59,10 +59,12 @@ std::vector<CommandHelp> commandHelp() {
     return {
         {"play",
          "the game in a desktop window",
-         "play [--assets DIR] [--store FILE] [--ads LIST] [--window WxH] [--hints]",
+         "play [--assets DIR] [--store FILE] [--ads LIST] [--window WxH] [--hints]\n"
+         "                    [--record FILE] [--log FILE]",
          "The game in a desktop window (SDL2, OpenGL ES 2). The mouse is one finger; Escape or\n"
          "Backspace is the back key. Needs a display: without one, use sim or autoplay, or run\n"
-         "it under a virtual one (xvfb-run -a velorine play).",
+         "it under a virtual one (xvfb-run -a velorine play). The last five minutes of play are\n"
+         "kept: F2, a crash or an error end writes them as a recording to the store's folder.",
          {assetsOption(),
           {"--store FILE", "the file the game keeps its first-run keys in",
            "$XDG_DATA_HOME/velorine/store, else ~/.local/share/velorine/store"},
@@ -70,7 +72,11 @@ std::vector<CommandHelp> commandHelp() {
            "which ads load, e.g. 'admob:banner,full,rewarded;java:banner'; none for no ads",
            "every kind from both sources"},
           {"--window WxH", "the window's size in screen pixels", "576x768"},
-          {"--hints", kHintsWhat, "off"}}},
+          {"--hints", kHintsWhat, "off"},
+          {"--record FILE",
+           "write the whole session as a recording that `velorine sim --script FILE` replays",
+           "none: only the last five minutes are kept"},
+          {"--log FILE", "write the event log, as `velorine sim` prints it, to FILE", "none"}}},
         {"sim",
          "a script run headless, its event log on standard output",
          "sim --script FILE [--assets DIR] [--store FILE] [--seed N] [--ads LIST] [--out DIR]\n"

@@ -119,8 +119,10 @@ class LineParser {
         cmd_.line = number_;
         if (name() == "at") {
             if (tokens_.size() < 3) return fail("expected \"at FRAME COMMAND\"");
-            cmd_.at = parseCount(arg(1), kMaxFrames * 1000);
-            if (!cmd_.at) return fail("at needs a frame number, not " + printable(arg(1)));
+            cmd_.atLaunch = arg(1) == "launch";
+            if (!cmd_.atLaunch) cmd_.at = parseCount(arg(1), kMaxFrames * 1000);
+            if (!cmd_.atLaunch && !cmd_.at)
+                return fail("at needs a frame number or launch, not " + printable(arg(1)));
             if (tokens_[2].text == "at" || tokens_[2].text == "end" ||
                 isHeaderLine(tokens_[2].text))
                 return fail("at FRAME takes a command, not " + printable(tokens_[2].text));
@@ -510,6 +512,17 @@ std::optional<Script> parseScript(std::string_view text, ScriptError* error) {
         }
         Command cmd;
         if (!parser.parse(&cmd, &message)) return fail(std::move(message));
+        if (cmd.atLaunch) {
+            using K = Command::Kind;
+            const bool java =
+                cmd.kind == K::JavaMissing ||
+                (cmd.source == AdSource::Java &&
+                 (cmd.kind == K::AdLoad || cmd.kind == K::AdFail || cmd.kind == K::AdReward));
+            if (!java) return fail("at launch takes only what the Java side says");
+            if (anyCommand) return fail("at launch lines come before the first command");
+            script.launch.push_back(std::move(cmd));
+            continue;
+        }
         if (cmd.at) {
             if (*cmd.at < frame)
                 return fail("at " + std::to_string(*cmd.at) + " is before frame " +

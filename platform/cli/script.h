@@ -43,6 +43,9 @@ struct Command {
     // `at FRAME`: the frame since launch the command happens after; the frames up to it run
     // first. Nothing for a command without it.
     std::optional<std::int64_t> at;
+    // `at launch`: a word from the Java side the game heard while it launched, so it is set
+    // before the launch.
+    bool atLaunch = false;
     std::int64_t frames = 0;  // Frames; Drag: frames the moves are spread over
     engine::Vec2 a, b;        // the point; Drag: from a to b
     int steps = 10;           // Drag
@@ -79,6 +82,7 @@ inline constexpr int kRecordingFormat = 1;
 
 struct Script {
     Header header;
+    std::vector<Command> launch;  // the `at launch` lines, run before the game launches
     std::vector<Command> commands;
     bool hasScreenshot() const;
     // The store file's text of the `store` lines.

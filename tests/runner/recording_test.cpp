@@ -143,6 +143,8 @@ TEST(Recording, ACutEditedOrForeignRecordingSaysWhatAndWhere) {
         {head + "at 3\nend 1\n", 3, "at FRAME COMMAND"},
         {head + "at 3 at 4 key back\nend 1\n", 3, "takes a command"},
         {head + "open level 0\nend 1\n", 3, "level number"},
+        {head + "at launch tap 1 2\nend 1\n", 3, "only what the Java side says"},
+        {head + "at 1 key back\nat launch java missing all\nend 1\n", 4, "before the first"},
     };
     for (const auto& c : cases) {
         ScriptError err;

@@ -15,6 +15,7 @@
 
 #include "app/GameApp.h"
 #include "engine/gl_renderer.h"
+#include "event_log.h"
 #include "java_classes.h"
 #include "platform/ad_list.h"
 #include "platform/window_renderer.h"
@@ -80,6 +81,16 @@ DesktopHost::~DesktopHost() {
     engine_.reset();  // its GL renderer needs the context
 }
 
+// The event log of `--log`: its file, closed after the engine's last events.
+struct DesktopHost::LiveLog {
+    std::FILE* file = nullptr;
+    std::unique_ptr<cli::EventLog> log;
+    ~LiveLog() {
+        log.reset();
+        if (file) std::fclose(file);
+    }
+};
+
 SDL_Window* DesktopHost::window() const {
     return sdl_->window;
 }
@@ -110,46 +121,68 @@ std::unique_ptr<DesktopHost> DesktopHost::open(const DesktopOptions& options,
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(1, cannotOpenDisplay());
     sdl.started = true;
 
+    // Every play is recorded: the whole of it for --record, else the last minutes.
+    DesktopHost* self = host.get();
+    const std::uint32_t seed = std::random_device{}();
+    host->recording_ =
+        std::make_unique<SessionRecording>(RecordingHeader{packHash(assets), seed, options.width,
+                                                           options.height, storeLinesOf(*store)},
+                                           options.record.empty() ? Recorder::kLastMinutes : 0);
+    host->recording_->follow([self] { return self->core_ ? self->core_->steps() : 0; });
+    host->recordingFolder_ = std::filesystem::path(*store).parent_path().string();
+    if (!options.log.empty()) {
+        host->log_ = std::make_unique<LiveLog>();
+        host->log_->file = std::fopen(options.log.c_str(), "wb");
+        if (!host->log_->file)
+            return fail(1,
+                        "cannot write the event log " + options.log + ": " + std::strerror(errno));
+        host->log_->log = std::make_unique<cli::EventLog>(
+            host->log_->file, [self] { return self->core_ ? self->core_->clockFrames() : 0; });
+    }
+    Trace* trace = host->log_ ? host->log_->log.get() : nullptr;
+
     Backends b;
-    b.audio = makeSdlAudio(assets, nullptr);
-    if (!b.audio) b.audio = makeRecordingAudio(assets, nullptr);  // no sound card: play silent
+    b.audio = makeSdlAudio(assets, trace);
+    if (!b.audio) b.audio = makeRecordingAudio(assets, trace);  // no sound card: play silent
     // A file the store would have to leave alone: the player is told, and the game plays on
     // with its keys in memory.
     const std::optional<std::string> foreign = notAStoreFile(*store);
     if (foreign) std::fprintf(stderr, "velorine: %s; playing without saving\n", foreign->c_str());
-    b.store = makeFileStore(foreign ? std::string() : *store, nullptr);
+    b.store = makeFileStore(foreign ? std::string() : *store, trace);
     // Where the system's message box cannot be shown (no window manager), the window shows it.
-    DesktopHost* self = host.get();
-    b.system =
-        makeDesktopSystem(nullptr, [self](const std::string& title, const std::string& text) {
-            self->core_->notify({title, text});
-        });
+    b.system = makeDesktopSystem(trace, [self](const std::string& title, const std::string& text) {
+        self->core_->notify({title, text});
+    });
     // The Java side is a handful of static methods: a small heap and one GC thread do.
-    b.jni = makeEmbeddedJvm(javaClassPath(),
-                            {"-Dvelorine.ads=" + host::javaAdsProperty(ads->java),
-                             "-Dvelorine.ads.rewardAfter=" + std::to_string(kJavaRewardAfter),
-                             "-Xmx32m", "-XX:+UseSerialGC"},
-                            nullptr);
-    host->hasJvm_ = b.jni != nullptr;
-    if (!b.jni) {
+    host->jvm_ = makeEmbeddedJvm(javaClassPath(),
+                                 {"-Dvelorine.ads=" + host::javaAdsProperty(ads->java),
+                                  "-Dvelorine.ads.rewardAfter=" + std::to_string(kJavaRewardAfter),
+                                  "-Xmx32m", "-XX:+UseSerialGC"},
+                                 nullptr);
+    host->hasJvm_ = host->jvm_ != nullptr;
+    if (!host->jvm_) {
         std::fprintf(stderr, "velorine: no JVM, so no ads from the Java side\n");
         auto none = makeJniStandIn(nullptr);
         none->setMissing("*");
-        b.jni = std::move(none);
+        host->jvm_ = std::move(none);
     }
+    // The game's calls are logged and recorded; the window's own questions go straight to it.
+    b.jni = host->recording_->watchJni(*host->jvm_, trace);
     host::HostAds shown;
     if (host->hasJvm_) {
-        host->java_ = host::javaAdsThrough(*b.jni);
+        host->java_ = host::javaAdsThrough(*host->jvm_);
         shown.java = host->java_.get();
     }
-    auto admob = makeDesktopAds(nullptr, ads->admob);
+    auto admob = host->recording_->watchAds(makeDesktopAds(trace, ads->admob));
     shown.admob = admob.get();
     b.ads = std::move(admob);
     auto renderer = std::make_unique<host::WindowRenderer>();
     host->renderer_ = renderer.get();
     b.renderer = std::move(renderer);
-    host->engine_ = std::make_unique<Engine>(assets, std::move(b), nullptr, std::random_device{}());
+    host->recording_->recorder().launching();
+    host->engine_ = std::make_unique<Engine>(assets, std::move(b), trace, seed);
     host->core_ = std::make_unique<host::HostCore>(*host->engine_, shown);
+    host->core_->watch(host->recording_.get());
     host->core_->setHints(options.hints);
     if (foreign)
         host->core_->notify(
@@ -193,6 +226,13 @@ std::unique_ptr<DesktopHost> DesktopHost::open(const DesktopOptions& options,
     SDL_GL_GetDrawableSize(sdl.window, &w, &h);
     host->engine_->director().setWindowSize({float(w), float(h)});
     app.applicationDidFinishLaunching();
+    host->recording_->recorder().launched();
+    host->crashSave_ = std::make_unique<CrashSave>(
+        host->recording_->recorder(),
+        [](const void* h) { return static_cast<const DesktopHost*>(h)->core_->steps(); },
+        host.get(),
+        (std::filesystem::path(host->recordingFolder_) / ("crash-" + recordingFileName()))
+            .string());
     host->core_->startClock(clockSeconds());
     return host;
 }
@@ -270,6 +310,26 @@ Image DesktopHost::screenshot() {
     return image;
 }
 
+std::optional<std::string> DesktopHost::saveRecording(const std::string& path) {
+    std::string file = path;
+    if (file.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(recordingFolder_, ec);
+        file = (std::filesystem::path(recordingFolder_) / recordingFileName()).string();
+    }
+    std::string why;
+    if (!recording_->recorder().write(file, core_->steps(), &why)) {
+        std::fprintf(stderr, "velorine: cannot write the recording %s: %s\n", file.c_str(),
+                     why.c_str());
+        return std::nullopt;
+    }
+    return file;
+}
+
+bool DesktopHost::flushLog() {
+    return !log_ || log_->log->flush();
+}
+
 Vec2 DesktopHost::toDesign(int x, int y) const {
     int w = 0, h = 0;
     SDL_GetWindowSize(sdl_->window, &w, &h);
@@ -333,10 +393,13 @@ void DesktopHost::handle(const SDL_Event& e) {
                 core_->release(toDesign(e.button.x, e.button.y));
             break;
         case SDL_KEYUP:
-            if (e.key.keysym.sym == SDLK_F1)
+            if (e.key.keysym.sym == SDLK_F1) {
                 core_->toggleHints();
-            else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
-                     e.key.keysym.sym == SDLK_AC_BACK)
+            } else if (e.key.keysym.sym == SDLK_F2) {
+                if (const std::optional<std::string> path = saveRecording())
+                    core_->notify({"Recording saved", *path});
+            } else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
+                       e.key.keysym.sym == SDLK_AC_BACK)
                 core_->back();
             break;
         default:

@@ -4,12 +4,19 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "desktop/desktop.h"
 #include "engine/engine.h"
 #include "engine/image.h"
+#include "platform/crash_save.h"
 #include "platform/host_core.h"
+#include "platform/session_recording.h"
+
+namespace cli {
+class EventLog;
+}
 
 struct SDL_Window;
 union SDL_Event;
@@ -53,6 +60,14 @@ class DesktopHost {
     // The notice on screen, if any; a click or the back key closes it and shows the next.
     const host::Notice* notice() const { return core_->notice(); }
     bool hintsShown() const { return core_->hintsShown(); }
+    // The session as recorded so far, and where F2, a crash or an error end put it.
+    const SessionRecording& recording() const { return *recording_; }
+    std::string recordingFolder() const { return recordingFolder_; }
+    // Writes the recording to `path`, or to a new file in the store's folder when empty; the
+    // file, or nothing (with a line on stderr) when it could not be written.
+    std::optional<std::string> saveRecording(const std::string& path = "");
+    // Writes out the event log; false when it could not be.
+    bool flushLog();
 
   private:
     struct Sdl;
@@ -65,8 +80,15 @@ class DesktopHost {
     bool outOfSight() const { return minimised_ || hidden_; }
     engine::Vec2 toDesign(int x, int y) const;
 
-    // Declared first, so the engine (with its GL renderer) goes before the context and SDL.
+    struct LiveLog;
+    // Declared first, so the engine (with its GL renderer) goes before the context and SDL, and
+    // before what its back ends report to: the log, the recording and the JVM.
     std::unique_ptr<Sdl> sdl_;
+    std::unique_ptr<LiveLog> log_;
+    std::unique_ptr<SessionRecording> recording_;
+    std::unique_ptr<CrashSave> crashSave_;
+    std::string recordingFolder_;
+    std::unique_ptr<engine::Jni> jvm_;  // the JVM, or the stand-in that finds nothing
     std::unique_ptr<engine::Engine> engine_;
     host::WindowRenderer* renderer_ = nullptr;  // owned by the engine
     bool hasJvm_ = false;

@@ -31,7 +31,10 @@ int HostCore::advance(double now, int maxSteps) {
 void HostCore::step(double dt) {
     Director& d = engine_.director();
     if (ads_.java && d.isAnimating()) ads_.java->update(d.time());
+    stepping_ = true;
     engine_.step(dt);
+    stepping_ = false;
+    ++steps_;
     if (ads_.java && ads_.java->takeNoVideoMessage())
         notify({"No video", "No video is ready yet, try again in a moment."});
 }
@@ -126,12 +129,14 @@ void HostCore::press(Vec2 p) {
     touching_ = true;
     lastTouch_ = p;
     engine_.director().touchDown(0, p);
+    if (watch_) watch_->touchDown(p);
 }
 
 void HostCore::move(Vec2 p) {
     if (!touching_) return;
     lastTouch_ = p;
     engine_.director().touchMove(0, p);
+    if (watch_) watch_->touchMove(p);
 }
 
 void HostCore::release(Vec2 p) {
@@ -143,21 +148,26 @@ void HostCore::release(Vec2 p) {
     touching_ = false;
     lastTouch_ = p;
     engine_.director().touchUp(0, p);
+    if (watch_) watch_->touchUp(p);
 }
 
 void HostCore::back() {
     // As on a phone, back closes what covers the game before it reaches the game.
-    if (covered())
+    if (covered()) {
         dismissCover();
-    else
-        engine_.director().keyUp(engine::kKeyBack);
+        return;
+    }
+    engine_.director().keyUp(engine::kKeyBack);
+    if (watch_) watch_->key(engine::kKeyBack);
 }
 
 void HostCore::key(int code) {
-    if (code == engine::kKeyBack)
+    if (code == engine::kKeyBack) {
         back();
-    else
-        engine_.director().keyUp(code);
+        return;
+    }
+    engine_.director().keyUp(code);
+    if (watch_) watch_->key(code);
 }
 
 Vec2 HostCore::toDesign(Vec2 point, engine::Size window) const {
@@ -170,9 +180,11 @@ void HostCore::toBackground() {
     if (touching_) {  // the finger is gone with the focus
         touching_ = false;
         engine_.director().touchUp(0, lastTouch_);
+        if (watch_) watch_->touchUp(lastTouch_);
     }
     coverPressed_ = false;
     app_->applicationDidEnterBackground();
+    if (watch_) watch_->background();
 }
 
 void HostCore::toForeground() {
@@ -180,6 +192,7 @@ void HostCore::toForeground() {
     background_ = false;
     restartClock_ = true;  // no catching up on the time away
     app_->applicationWillEnterForeground();
+    if (watch_) watch_->foreground();
 }
 
 }  // namespace velorine::host

@@ -31,6 +31,7 @@
 #include "engine/engine.h"
 #include "platform/ad_overlay.h"
 #include "platform/frame_clock.h"
+#include "platform/input_watch.h"
 #include "platform/java_ads.h"
 
 namespace velorine::host {
@@ -64,6 +65,12 @@ class HostCore {
     // One fixed step of `dt` seconds: the Java side's clock, the game, and what the ads have to
     // tell the player.
     void step(double dt);
+    // The steps taken since launch: the frame an input arrives in.
+    std::int64_t steps() const { return steps_; }
+    // The game's clock in frames, as the event log stamps it: a step's events carry its end.
+    std::int64_t clockFrames() const { return steps_ + (stepping_ ? 1 : 0); }
+    // Told of every input that reaches the game (not owned; null for none).
+    void watch(InputWatch* watch) { watch_ = watch; }
 
     // --- the picture
     // The game, the hints when shown, the ads and the card, in design units, onto the renderer;
@@ -134,6 +141,9 @@ class HostCore {
     bool redraw_ = true;
     Cover drawn_;                           // what the last picture showed over the game
     std::function<double()> clockNow_;      // the host's real clock, if it has one
+    std::int64_t steps_ = 0;
+    bool stepping_ = false;
+    InputWatch* watch_ = nullptr;
     std::optional<double> javaVideoSince_;  // when the Java side's video came on screen
 };
 

@@ -84,6 +84,10 @@ std::string Recorder::headerLines() const {
 }
 
 void Recorder::add(std::int64_t frame, std::string text) {
+    if (!launched_) {
+        launchText_ += "at launch " + text + "\n";
+        return;
+    }
     lines_.push_back({frame, "at " + std::to_string(frame) + " " + text + "\n"});
     if (keepFrames_ <= 0) return;
     while (!lines_.empty() && lines_.front().frame < frame - keepFrames_) {
@@ -141,7 +145,7 @@ void Recorder::command(std::int64_t frame, std::string_view text) {
 }
 
 std::string Recorder::text(std::int64_t endFrame) const {
-    std::string out = headerText_;
+    std::string out = headerText_ + launchText_;
     if (keptFrom_ > 0) out += "kept-from " + std::to_string(keptFrom_) + "\n";
     for (const Line& l : lines_) out += l.text;
     char buf[32];
@@ -178,6 +182,7 @@ bool Recorder::write(const std::string& path, std::int64_t endFrame, std::string
 
 void Recorder::writeTo(int fd, std::int64_t endFrame) const noexcept {
     putAll(fd, headerText_.data(), headerText_.size());
+    putAll(fd, launchText_.data(), launchText_.size());
     if (keptFrom_ > 0) {
         char buf[40];
         std::memcpy(buf, "kept-from ", 10);

@@ -5,8 +5,9 @@
 //
 // The file: the header (`recording 1`, `pack`, `seed`, `window`, the store's `store` lines and,
 // for the last minutes of a longer session, `kept-from`), then one `at FRAME ...` line per
-// input, then `end FRAME`. A frame is the number of fixed steps since launch; an input at
-// frame F reached the game after F steps and before the next.
+// input (the Java side's answers to the launch itself on `at launch` lines), then `end FRAME`. A
+// frame is the number of fixed steps since launch; an input at frame F reached the game after F
+// steps and before the next.
 
 #include <cstdint>
 #include <deque>
@@ -58,6 +59,11 @@ class Recorder {
     // The same to an open descriptor with no allocation, for a crash handler.
     void writeTo(int fd, std::int64_t endFrame) const noexcept;
 
+    // Between the two, the game is launching: what comes then (the Java side's answers to the
+    // launch) is set before the replay's launch, on `at launch` lines.
+    void launching() { launched_ = false; }
+    void launched() { launched_ = true; }
+
     std::size_t inputs() const { return lines_.size(); }
 
   private:
@@ -72,6 +78,8 @@ class Recorder {
     std::int64_t keepFrames_;
     std::int64_t keptFrom_ = 0;
     std::string headerText_;
+    std::string launchText_;
+    bool launched_ = true;
     std::deque<Line> lines_;
 };
 
