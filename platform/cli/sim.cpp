@@ -241,13 +241,13 @@ int runSim(const Args& args) {
     // launch registers, so they are delivered right after it, still at t = 0.
     for (const AdPreload& p : preload)
         if (p.source == AdSource::Java) session->adLoad(p.source, p.kind);
-    for (const Command& c : script->launch) run(c, *session, log, outDir);
+    Shots shots;
+    for (const Command& c : script->launch) run(c, *session, log, outDir, shots);
     session->launch();
     for (const AdPreload& p : preload)
         if (p.source == AdSource::Admob) session->adLoad(p.source, p.kind);
 
     int code = 0;
-    Shots shots;
     for (const Command& c : script->commands)
         if (log.readerGone() || !run(c, *session, log, outDir, shots)) {
             code = 1;
