@@ -15,7 +15,6 @@ RefPtr<Button> Button::create(const std::string& normalPicture) {
 }
 
 Button::Button() {
-    setHint(Hint::Tap);
     RefPtr<TouchListener> l = TouchListener::create();
     l->swallow = true;
     // The listener belongs to this node and is only called while the node is alive.

@@ -5,7 +5,6 @@
 #include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
-#include "frame/Hints.h"
 #include "frame/SpriteHelper.h"
 
 using namespace engine;
@@ -17,7 +16,6 @@ void RewardedUnlock::build(Node* scene, const std::string& textPicture) {
     text_ = SH.GetSprite(popup_, 1, textPicture, {260, 205}, 100);
     watch_ = SH.GetSprite(popup_, 1, "RVA_Pop_Watch.png", {345, 70}, 100);
     cancel_ = SH.GetSprite(popup_, 1, "RVA_Pop_Cancle.png", {170, 70}, 100);
-    markHint(Hint::Tap, {watch_, cancel_});
 }
 
 void RewardedUnlock::open() {
@@ -32,6 +30,11 @@ void RewardedUnlock::close(Sprite* pressed) {
     pressed->runAction(act::sequence({act::scaleTo(0.1, 0.9f), act::scaleTo(0.1, 1.0f)}));
     backdrop_->runAction(act::fadeOut(0.5));
     popup_->runAction(act::sequence({act::easeBackIn(act::scaleTo(0.5, 0.0f)), act::fadeIn(0)}));
+}
+
+void RewardedUnlock::hints(HintList& out) const {
+    out.tap(watch_, popup_->opacity() == kOpen);
+    out.tap(cancel_, popup_->opacity() == kOpen);
 }
 
 bool RewardedUnlock::touchDown(Vec2 world) {

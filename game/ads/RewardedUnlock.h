@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/hints.h"
 #include "engine/layer.h"
 #include "engine/sprite.h"
 #include "frame/FrameConstants.h"
@@ -25,6 +26,8 @@ class RewardedUnlock {
     // First in the scene's touch-down: Watch and Cancel while open. True when the touch is
     // spent here, including every touch while the pop-up is not idle.
     bool touchDown(engine::Vec2 world);
+    // Watch and Cancel, taking taps while the pop-up is open.
+    void hints(engine::HintList& out) const;
     // Every frame: a completed reward, from either source, shows the message 0.5 s later and
     // calls `unlock`.
     void poll(engine::Node* scene, const std::string& message, const std::function<void()>& unlock);

@@ -29,7 +29,6 @@ void CoverTarget::build(Node* parent, Vec2 at, const CoverSettings& settings) {
         c->setScale(settings.checkScale);
         c->setPosition(p);
         parent->addChild(c, kHidden);
-        c->setHint(Hint::Rub);
         checks_.push_back(c.get());
     }
     needed_ = settings.needed;

@@ -7,7 +7,6 @@
 #include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
-#include "frame/Hints.h"
 #include "frame/Listeners.h"
 #include "frame/SpriteHelper.h"
 
@@ -52,7 +51,6 @@ void LevelScene::setsetting() {
     btnReplay = SH.GetSprite(this, 1, "UI_Replay.png", kFolded, z);
     btnNext = SH.GetSprite(this, 1, "UI_NextLevel.png", entry_.frame.nextAtSetUp, z);
     btnSettings = SH.GetSprite(this, 1, "UI_Setting.png", kFolded, z);
-    markHint(Hint::Tap, {btnLevelMap, btnSound, btnReplay, btnNext, btnSettings});
 }
 
 // ---- timers ----
@@ -135,9 +133,33 @@ void LevelScene::toggleSound() {
 
 // ---- touch ----
 
+bool LevelScene::frameButtonLive(const Sprite* b) const {
+    return b && !panelLock_ && b->opacity() == 255;
+}
+
+bool LevelScene::settingsLive() const {
+    return btnSettings && !panelLock_ &&
+           (btnSettings->opacity() == 255 || btnSettings->opacity() == 254);
+}
+
+void LevelScene::hints(HintList& out) {
+    out.tap(btnSettings, settingsLive());
+    // The folded buttons wait under Settings, which takes the tap first.
+    auto under = [this](const Sprite* b) {
+        return settingsLive() && btnSettings->boundingBox().contains(b->position());
+    };
+    for (Sprite* b : {btnLevelMap, btnReplay, btnNext, btnSound})
+        if (b) out.tap(b, frameButtonLive(b) && !under(b));
+    levelHints(out);
+    if (popup_ && !popup_->idle()) {
+        out.coverAll();
+        popup_->hints(out);
+    }
+}
+
 bool LevelScene::runChain(Vec2 p) {
     auto in = [p](Sprite* b) { return b && b->boundingBox().contains(p); };
-    if (in(btnSettings) && !panelLock_ && btnSettings->opacity() == opacity::kIdle) {
+    if (in(btnSettings) && settingsLive() && btnSettings->opacity() == opacity::kIdle) {
         sfx("ButtonTapSFX.mp3");
         press(btnSettings);
         btnSettings->setOpacity(opacity::kOpen);
@@ -148,7 +170,7 @@ bool LevelScene::runChain(Vec2 p) {
                 act::sequence({act::easeBackInOut(act::moveTo(0.5, kOpen[i])), act::fadeIn(0)}));
         return true;
     }
-    if (in(btnSettings) && !panelLock_ && btnSettings->opacity() == opacity::kOpen) {
+    if (in(btnSettings) && settingsLive() && btnSettings->opacity() == opacity::kOpen) {
         sfx("ButtonTapSFX.mp3");
         press(btnSettings);
         btnSettings->setOpacity(opacity::kIdle);
@@ -158,7 +180,7 @@ bool LevelScene::runChain(Vec2 p) {
                 {act::fadeTo(0, opacity::kOpen), act::easeBackInOut(act::moveTo(0.5, kFolded))}));
         return true;
     }
-    if (in(btnLevelMap) && !panelLock_ && btnLevelMap->opacity() == opacity::kIdle) {
+    if (in(btnLevelMap) && frameButtonLive(btnLevelMap)) {
         sfx("ButtonTapSFX.mp3");
         interstitialStep();
         press(btnLevelMap, entry_.frame.levelMapPressEnd);
@@ -166,18 +188,18 @@ bool LevelScene::runChain(Vec2 p) {
         goToLevelMap(entry_.frame.levelMapFade);
         return true;
     }
-    if (in(btnReplay) && !panelLock_ && btnReplay->opacity() == opacity::kIdle) {
+    if (in(btnReplay) && frameButtonLive(btnReplay)) {
         sfx("ButtonTapSFX.mp3");
         press(btnReplay);
         panelLock_ = true;
         Engine::current().director().replaceAllScenes(buildLevelScene(entry_.replay), 1.0f);
         return true;
     }
-    if (in(btnNext) && !panelLock_ && btnNext->opacity() == opacity::kIdle) {
+    if (in(btnNext) && frameButtonLive(btnNext)) {
         nextTapped();
         return true;
     }
-    if (in(btnSound) && !panelLock_ && btnSound->opacity() == opacity::kIdle) {
+    if (in(btnSound) && frameButtonLive(btnSound)) {
         toggleSound();
         return true;
     }

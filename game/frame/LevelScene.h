@@ -9,13 +9,15 @@
 //     tallScreen({background});             // the 0.8 squeeze and the 1.3 stretch
 //     setsetting();                         // the five frame buttons
 // and adds touch tests by overriding chainExtension (reached only when no frame button took
-// the touch) and afterChain (run whatever the chain did).
+// the touch) and afterChain (run whatever the chain did). Each level answers the hints overlay
+// in levelHints, from the same tests, kept next to them.
 
 #include <initializer_list>
 #include <string>
 #include <utility>
 
 #include "app/LevelTable.h"
+#include "engine/hints.h"
 #include "engine/input.h"
 #include "engine/layer.h"
 #include "engine/sprite.h"
@@ -24,7 +26,7 @@
 
 class RewardedUnlock;
 
-class LevelScene : public engine::Layer {
+class LevelScene : public engine::Layer, public engine::HintSource {
   public:
     explicit LevelScene(std::string_view sceneClass);
     std::string_view className() const override { return entry_.sceneClass; }
@@ -42,6 +44,9 @@ class LevelScene : public engine::Layer {
     static engine::RefPtr<engine::Scene> createSceneOf(Args&&... args) {
         return ::createSceneOf<T>(std::forward<Args>(args)...);
     }
+
+    // The frame's buttons, the level's own targets, and the pop-up over them when it is up.
+    void hints(engine::HintList& out) final;
 
     // Frame timers' call-backs.
     void SetTouch(float);
@@ -65,6 +70,8 @@ class LevelScene : public engine::Layer {
     bool runChain(engine::Vec2 p);
     virtual bool chainExtension(engine::Vec2) { return false; }
     virtual void afterChain(engine::Vec2) {}
+    // What the level's chainExtension, afterChain and buttons would act on now.
+    virtual void levelHints(engine::HintList&) {}
     // Next was tapped (inside, panel lock clear, opacity 255). Leaves by default.
     virtual void nextTapped();
 
@@ -89,6 +96,9 @@ class LevelScene : public engine::Layer {
     engine::Sprite* btnSettings = nullptr;
 
   private:
+    // The panel is free and the button at full opacity (settings: open or folded).
+    bool frameButtonLive(const engine::Sprite* b) const;
+    bool settingsLive() const;
     void toggleSound();
     const LevelEntry& entry_;
     RewardedUnlock* popup_ = nullptr;

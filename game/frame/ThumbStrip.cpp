@@ -70,3 +70,7 @@ void ThumbStrip::slideIn() {
 void ThumbStrip::slideOut(float sy) {
     view_->runAction(act::moveBy(0.5, {0, -kLift * sy}));
 }
+
+void ThumbStrip::hints(engine::HintList& out, bool acts) const {
+    for (engine::Button* b : thumbs_) out.tap(b, acts && b->isTouchEnabled());
+}

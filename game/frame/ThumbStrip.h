@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/hints.h"
 #include "engine/widgets.h"
 
 class ThumbStrip {
@@ -39,6 +40,8 @@ class ThumbStrip {
     // Back below the screen in 0.5 s.
     void slideOut(float sy);
     void setThumbsEnabled(bool on);
+    // The thumbnails, live when they take touches and the scene's handler would act (`acts`).
+    void hints(engine::HintList& out, bool acts) const;
 
   private:
     void makeView(engine::Node* parent, engine::Vec2 at, engine::ScrollView::Direction direction,

@@ -5,7 +5,6 @@
 #include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
-#include "frame/Hints.h"
 #include "frame/SpriteHelper.h"
 
 using namespace engine;
@@ -26,12 +25,10 @@ void ToolPanel::build(Node* scene, const ToolPanelLayout& layout, float sx, floa
     if (layout.closeButton)
         close_ = SH.GetSprite(scene, 0, "M_ClosePan.png", at(layout.closeAt), layout.z);
 
-    markHint(Hint::Tap, {next_, prev_, close_});
     for (const PanelTool& t : layout.tools) {
         Sprite* s = SH.GetSprite(scene, 1, t.picture, {t.at.x * sx, t.at.y * sy - kRise - off},
                                  layout.toolZ);
         s->setScale(sx, sy);
-        s->setHint(Hint::Tap);
         tools_.push_back(s);
         pageOf_.push_back(t.page);
         pages_ = std::max(pages_, t.page + 1);
@@ -129,6 +126,11 @@ void ToolPanel::buildStrips(Node* scene, std::span<ThumbStrip> strips, std::span
         for (int j = 1; j <= counts[i]; ++j) thumbs.push_back(picture(n, j));
         strips[i].build(scene, {0, -275 - offset_}, thumbs, handler);
     }
+}
+
+void ToolPanel::hints(HintList& out, bool free) const {
+    for (Sprite* s : {next_, prev_, close_})
+        if (s) out.tap(s, free && s->opacity() == kEnabled);
 }
 
 bool ToolPanel::tapArrowsOrClose(Vec2 p) {

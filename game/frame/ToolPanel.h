@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/actions.h"
+#include "engine/hints.h"
 #include "engine/sprite.h"
 #include "frame/FrameConstants.h"
 #include "frame/ThumbStrip.h"
@@ -67,6 +68,9 @@ class ToolPanel {
     bool nextHit(engine::Vec2 p) const { return usable(next_, p); }
     bool prevHit(engine::Vec2 p) const { return usable(prev_, p); }
     bool closeHit(engine::Vec2 p) const { return usable(close_, p); }
+
+    // The arrows and the close button, as tapArrowsOrClose tests them, while the scene is `free`.
+    void hints(engine::HintList& out, bool free) const;
 
     // One page on (+1) or back (-1): the arrow is pressed, the other arrow comes alive, the new
     // page rises after 0.3 s while the old one sinks, and an arrow at its end fades.

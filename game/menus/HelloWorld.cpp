@@ -9,7 +9,6 @@
 #include "engine/actions.h"
 #include "engine/engine.h"
 #include "frame/FrameConstants.h"
-#include "frame/Hints.h"
 #include "frame/Listeners.h"
 #include "frame/SpriteHelper.h"
 
@@ -74,8 +73,13 @@ bool HelloWorld::init() {
     more_ = SH.GetSprite(this, 1, "MSMore.png", {145, 225});
     rate_ = SH.GetSprite(this, 1, "MSRate.png", {65, 345});
     sound_ = SH.GetSprite(this, 1, MUSIC == 1 ? "MSSound.png" : "MSMute.png", {225, 345});
-    markHint(Hint::Tap, {play_, rate_, title_, more_, sound_});
     return true;
+}
+
+void HelloWorld::hints(HintList& out) {
+    out.tap(play_, play_->opacity() == kReady);
+    out.tap(title_, titleText_->opacity() == kReady);
+    for (Sprite* b : {rate_, more_, sound_}) out.tap(b, true);
 }
 
 void HelloWorld::onTouchBegan(Vec2 world) {

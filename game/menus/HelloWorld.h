@@ -2,12 +2,13 @@
 // The title screen: the couple, the title, Play, the two store links and the sound switch,
 // with the banner kept on screen.
 
+#include "engine/hints.h"
 #include "engine/layer.h"
 #include "engine/sprite.h"
 #include "frame/FrameConstants.h"
 #include "frame/SceneBuilder.h"
 
-class HelloWorld : public engine::Layer {
+class HelloWorld : public engine::Layer, public engine::HintSource {
   public:
     // Opacity states.
     static constexpr int kReady = opacity::kIdle;
@@ -17,6 +18,8 @@ class HelloWorld : public engine::Layer {
     static engine::RefPtr<engine::Scene> createScene() { return createSceneOf<HelloWorld>(); }
     static engine::RefPtr<HelloWorld> create() { return createLayer<HelloWorld>(); }
     std::string_view className() const override { return "HelloWorld"; }
+    // What onTouchBegan would act on now.
+    void hints(engine::HintList& out) override;
     bool init() override;
 
     int offset() const { return offset_; }

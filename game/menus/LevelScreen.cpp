@@ -10,7 +10,6 @@
 #include "engine/actions.h"
 #include "engine/engine.h"
 #include "frame/FrameConstants.h"
-#include "frame/Hints.h"
 #include "frame/Listeners.h"
 #include "frame/Pictures.h"
 #include "frame/SpriteHelper.h"
@@ -63,8 +62,6 @@ bool LevelScreen::init() {
         locks_[L]->setVisible(L % 2 == 0 && LVLVIDCHK[L] == 0);
     }
     home_ = SH.GetSprite(this, 1, "UI_Home.png", {70, 850}, 10);
-    markHint(Hint::Tap, {right_, left_, home_});
-    markHints(Hint::Tap, areas_);
 
     shown_ = LEVEL;
     buttons_[shown_]->runAction(act::sequence({act::delay(0.7), slideIn(kOffRight)}));
@@ -96,6 +93,17 @@ void LevelScreen::update(float) {
         locks_[pending_]->setVisible(false);
         LVLVIDCHK[pending_] = 1;
     });
+}
+
+void LevelScreen::hints(HintList& out) {
+    out.tap(home_, home_->opacity() == 255);
+    out.tap(right_, !mapLock_);
+    out.tap(left_, !mapLock_);
+    for (int L = 1; L <= kLevels; ++L) out.tap(areas_[L], !mapLock_ && L == shown_);
+    if (!unlock_.idle()) {
+        out.coverAll();
+        unlock_.hints(out);
+    }
 }
 
 void LevelScreen::onTouchBegan(Vec2 world) {

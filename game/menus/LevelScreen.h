@@ -6,15 +6,18 @@
 
 #include "ads/RewardedUnlock.h"
 #include "app/LevelTable.h"
+#include "engine/hints.h"
 #include "engine/layer.h"
 #include "engine/sprite.h"
 #include "frame/SceneBuilder.h"
 
-class LevelScreen : public engine::Layer {
+class LevelScreen : public engine::Layer, public engine::HintSource {
   public:
     static engine::RefPtr<engine::Scene> createScene() { return createSceneOf<LevelScreen>(); }
     static engine::RefPtr<LevelScreen> create() { return createLayer<LevelScreen>(); }
     std::string_view className() const override { return "LevelScreen"; }
+    // What onTouchBegan would act on now.
+    void hints(engine::HintList& out) override;
     bool init() override;
     void update(float dt) override;
 

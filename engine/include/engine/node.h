@@ -19,15 +19,6 @@ class TouchListener;
 class KeyListener;
 class Director;
 
-// What a player can do with a node, for the hints overlay (engine/hints.h); the game's own
-// touch tests never look at it.
-enum class Hint : std::uint8_t {
-    None,
-    Tap,   // a button, tool or item that answers a tap
-    Drop,  // where a dragged tool or item lands
-    Rub,   // a check point that rubbing clears (to opacity 0)
-};
-
 class Node : public Ref {
   public:
     static RefPtr<Node> create();
@@ -106,9 +97,6 @@ class Node : public Ref {
     int localZOrder() const { return z_; }
     void setTag(int t) { tag_ = t; }
     int tag() const { return tag_; }
-    // The hints overlay draws from it.
-    void setHint(Hint h) { change(hint_, h); }
-    Hint hint() const { return hint_; }
 
     // ---- actions ----
     // Runs an action on this node. Instant steps at its head happen at once; timed ones
@@ -218,7 +206,6 @@ class Node : public Ref {
     bool visible_ = true;
     int z_ = 0;
     int tag_ = -1;
-    Hint hint_ = Hint::None;
     std::uint64_t arrival_ = 0;
 
     Node* parent_ = nullptr;

@@ -4,7 +4,6 @@
 #include "engine/actions.h"
 #include "engine/engine.h"
 #include "frame/FrameConstants.h"
-#include "frame/Hints.h"
 #include "frame/SpriteHelper.h"
 
 using namespace engine;
@@ -76,8 +75,6 @@ void Haldi::buildMixing() {
     items_[3]->setOpacity(opacity::kDisabled);
     inHand_[3] = SH.GetSprite(this, 1, "HlMkSpnU.png", kParked, 10);
 
-    markHints(Hint::Tap, items_);
-    pourZone_->setHint(Hint::Drop);
     for (Sprite* n : {items_[0], rosePlace_, items_[1]})
         n->runAction(
             act::sequence({act::delay(0.7), act::easeBackOut(act::moveBy(0.8, {0, kAway}))}));
@@ -206,7 +203,6 @@ void Haldi::buildApplying() {
     SH.GetSprite(bowl, 1, "HldBowlI.png", mid);
     SH.GetSprite(bowl, 1, "HldBowlF.png", mid);
     leafItem_ = SH.GetSprite(this, 1, "HldLeafP.png", {440, 260 - off}, 6);
-    leafItem_->setHint(Hint::Tap);
     leaf_ = SH.GetSprite(this, 1, "HldLeafU.png", kParked, 10);
 }
 
@@ -259,8 +255,31 @@ void Haldi::touchDown(Vec2 p) {
     LevelScene::touchDown(p);
 }
 
+bool Haldi::handFree() const {
+    return !activityLock_ && tool_ == Tool::None;
+}
+
+bool Haldi::leafReady() const {
+    return handFree() && (leafItem_->opacity() == 255 || leafItem_->opacity() == 254);
+}
+
+void Haldi::levelHints(HintList& out) {
+    if (subScene_ == 1) {
+        out.drop(pourZone_, tool_ != Tool::None);
+        for (int n = 1; n <= 4; ++n) {
+            const bool ready = handFree() && item(n)->opacity() == 255;
+            out.tap(item(n), ready);
+            out.drop(pourZone_, ready, item(n));
+        }
+    } else if (subScene_ == 2) {
+        out.tap(leafItem_, leafReady());
+        for (Sprite* c : cover_.checkPoints()) out.rub(c, tool_ == Tool::Leaf && c->opacity() != 0);
+        out.progress(kCheckPoints - cover_.cleared(), kCheckPoints);
+    }
+}
+
 void Haldi::afterChain(Vec2 p) {
-    if (activityLock_ || tool_ != Tool::None) return;
+    if (!handFree()) return;
     if (subScene_ == 1) {
         for (int n = 1; n <= 4; ++n) {
             Sprite* it = item(n);
@@ -273,9 +292,8 @@ void Haldi::afterChain(Vec2 p) {
             return;
         }
     } else if (subScene_ == 2) {
-        if (!leafItem_->boundingBox().contains(p)) return;
+        if (!leafItem_->boundingBox().contains(p) || !leafReady()) return;
         const bool first = leafItem_->opacity() == opacity::kIdle;
-        if (!first && leafItem_->opacity() != opacity::kOpen) return;
         sfx("ToolTapSFX.mp3");
         tool_ = Tool::Leaf;
         activityLock_ = true;

@@ -45,6 +45,9 @@ class Haldi : public LevelScene {
 
   protected:
     void afterChain(engine::Vec2 p) override;
+    void levelHints(engine::HintList& out) override;
+    bool handFree() const;
+    bool leafReady() const;
     void touchDown(engine::Vec2 p) override;
     void touchMove(engine::Vec2 p) override;
     void touchUp(engine::Vec2 p) override;

@@ -7,7 +7,6 @@
 #include "engine/actions.h"
 #include "engine/engine.h"
 #include "frame/FrameConstants.h"
-#include "frame/Hints.h"
 #include "frame/Pictures.h"
 #include "frame/SpriteHelper.h"
 #include "levels/ceremony/HennaCheckPoints.h"
@@ -114,7 +113,6 @@ void HandMehndi::buildTools() {
         }
         boxes_[static_cast<std::size_t>(n - 1)] = box;
         icons_[static_cast<std::size_t>(n - 1)] = icon;
-        box->setHint(Hint::Tap);
     }
     for (int n = 1; n <= 3; ++n) {
         Sprite* tool = SH.GetSprite(this, 1, pictureName("HandM_UTool%d.png", n), kParked, 10);
@@ -156,6 +154,32 @@ void HandMehndi::Draw_Texture() {
 
 // ---- the design strip ----
 
+bool HandMehndi::toolReady(Tool t) const {
+    return !activityLock_ && toolBox(number(t))->opacity() == 255;
+}
+
+// The cone rubs the check points away; the spray darkens the paste under its mist at the
+// same points; the drier only wants moving over the hand.
+void HandMehndi::levelHints(HintList& out) {
+    for (Button* b : buttons_) out.tap(b, !activityLock_);
+    for (Tool t : {Tool::Cone, Tool::Spray, Tool::Drier}) {
+        out.tap(toolBox(number(t)), toolReady(t));
+        if (t != Tool::Cone) {
+            out.drop(hand_, tool_ == t);
+            out.drop(hand_, toolReady(t), toolBox(number(t)));
+        }
+    }
+    for (Sprite* c : cover_.checkPoints()) out.rub(c, tool_ == Tool::Cone && c->opacity() != 0);
+    // The boxes stand above the bottom edge only while a design is being worked.
+    if (toolBox(1)->position().y < 0) return;
+    if (tool_ == Tool::Cone || toolReady(Tool::Cone))
+        out.progress(kConeNeeded - cover_.cleared(), kConeNeeded);
+    else if (tool_ == Tool::Spray || toolReady(Tool::Spray))
+        out.progress(kSprayDone + 1 - dry_->opacity(), kSprayDone + 1);
+    else if (tool_ == Tool::Drier || toolReady(Tool::Drier))
+        out.progress(kDrierMoves - drierMoves_, kDrierMoves);
+}
+
 void HandMehndi::event(Button* sender, TouchEventType type) {
     if (type != TouchEventType::Ended || activityLock_) return;
     for (int i = 1; i <= kDesigns; ++i)
@@ -184,8 +208,7 @@ void HandMehndi::chooseDesign(int i) {
 bool HandMehndi::chainExtension(Vec2 p) {
     if (activityLock_) return false;
     for (Tool t : {Tool::Cone, Tool::Spray, Tool::Drier}) {
-        Sprite* box = toolBox(number(t));
-        if (!box->boundingBox().contains(p) || box->opacity() != opacity::kIdle) continue;
+        if (!toolBox(number(t))->boundingBox().contains(p) || !toolReady(t)) continue;
         pickUp(t, p);
         return true;
     }

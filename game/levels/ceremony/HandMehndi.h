@@ -46,6 +46,8 @@ class HandMehndi : public LevelScene {
 
   protected:
     bool chainExtension(engine::Vec2 p) override;
+    void levelHints(engine::HintList& out) override;
+    bool toolReady(Tool t) const;
     void touchDown(engine::Vec2 p) override;
     void touchMove(engine::Vec2 p) override;
     void touchUp(engine::Vec2 p) override;

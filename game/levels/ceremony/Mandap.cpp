@@ -7,7 +7,6 @@
 #include "app/globals.h"
 #include "engine/actions.h"
 #include "frame/FrameConstants.h"
-#include "frame/Hints.h"
 #include "frame/Pictures.h"
 #include "frame/SpriteHelper.h"
 
@@ -94,10 +93,7 @@ void Mandap::buildDecorations() {
         Sprite* arrow =
             SH.GetSprite(shown, 1, "PanNext.png", {700, 880 + static_cast<float>(offset)});
         (n == 3 ? close3_ : close7_) = arrow;
-        arrow->setHint(Hint::Tap);
     }
-    for (int n = 1; n <= kTools; ++n)
-        if (!isPicture(n)) decoration(n)->setHint(Hint::Drop);
 }
 
 void Mandap::update(float) {
@@ -109,9 +105,12 @@ void Mandap::update(float) {
 
 // ---- touch ----
 
+bool Mandap::toolLive(int n) const {
+    return panel_.tool(n)->opacity() == kOn && !activityLock_;
+}
+
 bool Mandap::toolReady(int n, Vec2 p) const {
-    const Sprite* box = panel_.tool(n);
-    return box->boundingBox().contains(p) && box->opacity() == opacity::kIdle && !activityLock_;
+    return panel_.tool(n)->boundingBox().contains(p) && toolLive(n);
 }
 
 // The arrow lives in the picture, so the touch is taken into the picture's own space.
@@ -148,6 +147,18 @@ bool Mandap::chainExtension(Vec2 p) {
         }
     }
     return false;
+}
+
+void Mandap::levelHints(HintList& out) {
+    panel_.hints(out, !activityLock_);
+    for (int n = 1; n <= kTools; ++n) {
+        out.tap(panel_.tool(n), toolLive(n));
+        const bool locked = n == 5 && badge_->opacity() == 255;
+        if (isPicture(n))
+            out.tap(closeArrow(n), decoration(n)->opacity() == kPictureOpen);
+        else
+            out.drop(decoration(n), dragging_ == n || (toolLive(n) && !locked));
+    }
 }
 
 void Mandap::touchMove(Vec2 p) {

@@ -36,10 +36,12 @@ class Mandap : public LevelScene {
     void touchMove(engine::Vec2 p) override;
     void touchUp(engine::Vec2 p) override;
     bool chainExtension(engine::Vec2 p) override;
+    void levelHints(engine::HintList& out) override;
 
   private:
     void buildAltar();
     void buildDecorations();
+    bool toolLive(int n) const;
     bool toolReady(int n, engine::Vec2 p) const;
     bool closeHit(int n, engine::Vec2 p) const;
     void turnPage(int step);

@@ -73,6 +73,13 @@ void CardView::afterChain(Vec2 p) {
     }
 }
 
+// The panel's tools open their strips whatever their opacity.
+void CardView::levelHints(HintList& out) {
+    panel_.hints(out, !activityLock_);
+    for (int k = 1; k <= kCategories; ++k) out.tap(panel_.tool(k), !activityLock_);
+    for (const ThumbStrip& strip : strips_) strip.hints(out, !activityLock_);
+}
+
 void CardView::event(Button* sender, TouchEventType type) {
     const auto [k, j] = panel_.thumbOf(sender);
     if (type != TouchEventType::Ended || k == 0 || activityLock_) return;

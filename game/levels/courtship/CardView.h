@@ -29,6 +29,7 @@ class CardView : public LevelScene {
   protected:
     bool chainExtension(engine::Vec2 p) override;
     void afterChain(engine::Vec2 p) override;
+    void levelHints(engine::HintList& out) override;
 
   private:
     ToolPanel panel_;

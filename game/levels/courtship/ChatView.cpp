@@ -131,6 +131,10 @@ void ChatView::SetText() {
     msg->runAction(act::sequence(std::move(seq)));
 }
 
+void ChatView::levelHints(HintList& out) {
+    out.progress(kSteps - step_, kSteps, true);
+}
+
 void ChatView::nextTapped() {
     if (shown_ == kFinished) {
         leaveByNext();

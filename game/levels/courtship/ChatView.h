@@ -25,6 +25,8 @@ class ChatView : public LevelScene {
 
   protected:
     void nextTapped() override;
+    // Next is the frame's; the chat adds how many messages are still to come.
+    void levelHints(engine::HintList& out) override;
 
   private:
     engine::Layer* addPhone(engine::Vec2 at);

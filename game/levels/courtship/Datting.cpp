@@ -5,7 +5,6 @@
 #include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/particles.h"
-#include "frame/Hints.h"
 #include "frame/SpriteHelper.h"
 
 using namespace engine;
@@ -79,8 +78,6 @@ void Datting::buildCafe() {
     tableFries_ = SH.GetSprite(this, 1, "DtUseFries.png", {390, 480});
     tableTissue_ = SH.GetSprite(this, 1, "DtUseTissue.png", {185, 460});
     for (Sprite* s : {cupL_, cupR_, tableFries_, tableTissue_}) s->setVisible(false);
-    // The fries and the tissue land on the table first, and are taken from there after.
-    markHint(Hint::Drop, {mouth_, tableFries_, tableTissue_});
     dragImage_.build(this, {kParked.x, 85 - off});
 }
 
@@ -95,7 +92,6 @@ void Datting::buildCoffeeCorner() {
     filledCup_->setVisible(false);
     coffeePanel_ = SH.GetSprite(this, 1, "HandM_Panel.png", {384, -400 - off}, 4);
     emptyCup_ = SH.GetSprite(this, 1, "MkCoffCupP.png", {440, -340 - off}, 4);
-    emptyCup_->setHint(Hint::Tap);
 }
 
 void Datting::update(float) {
@@ -121,6 +117,15 @@ void Datting::afterChain(Vec2 p) {
         }
     }
     serveTouchDown(p);
+}
+
+void Datting::levelHints(HintList& out) {
+    panel_.hints(out, !activityLock_);
+    for (int set = 1; set <= 3; ++set)
+        out.tap(panel_.tool(set),
+                panel_.tool(set)->opacity() == ToolPanel::kEnabled && !activityLock_);
+    for (const ThumbStrip& strip : strips_) strip.hints(out, reward_.idle() && !activityLock_);
+    serveHints(out);
 }
 
 void Datting::event(Button* sender, TouchEventType type) {

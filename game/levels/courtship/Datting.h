@@ -41,6 +41,7 @@ class Datting : public LevelScene {
     void touchUp(engine::Vec2 p) override;
     bool chainExtension(engine::Vec2 p) override;
     void afterChain(engine::Vec2 p) override;
+    void levelHints(engine::HintList& out) override;
 
   private:
     void buildCafe();
@@ -48,6 +49,7 @@ class Datting : public LevelScene {
 
     // The serving steps (DattingServing.cpp).
     bool serveTouchDown(engine::Vec2 p);
+    void serveHints(engine::HintList& out) const;
     void startDrag(Drag kind, const char* picture, engine::Vec2 p);
     engine::Sprite* dropTarget() const;
     void drop();

@@ -68,6 +68,32 @@ bool Datting::serveTouchDown(Vec2 p) {
     return true;
 }
 
+// The same tests as serveTouchDown's; the fries and the tissue land on the table first, and
+// are taken from there to a mouth after.
+void Datting::serveHints(HintList& out) const {
+    const Sprite* coffee = panel_.tool(6);
+    const bool fries = panel_.tool(4)->opacity() == kOn && !activityLock_;
+    const bool tissue = panel_.tool(5)->opacity() == kOn && !activityLock_;
+    const bool cup = activityLock_ && coffee->opacity() == kCoffeeOpen;
+    auto onTable = [this](const Sprite* item) {
+        return (item->opacity() == kForBride || item->opacity() == kForGroom) && !activityLock_;
+    };
+    out.tap(panel_.tool(4), fries);
+    out.tap(panel_.tool(5), tissue);
+    out.tap(panel_.tool(6), coffee->opacity() == kOn && !activityLock_);
+    out.tap(emptyCup_, cup);
+    out.tap(tableFries_, onTable(tableFries_));
+    out.tap(tableTissue_, onTable(tableTissue_));
+    out.drop(tableFries_, drag_ == Drag::PanelFries);
+    out.drop(tableFries_, fries, panel_.tool(4));
+    out.drop(tableTissue_, drag_ == Drag::PanelTissue);
+    out.drop(tableTissue_, tissue, panel_.tool(5));
+    out.drop(mouth_, drag_ == Drag::Cup || drag_ == Drag::TableFries || drag_ == Drag::TableTissue);
+    out.drop(mouth_, cup, emptyCup_);
+    out.drop(mouth_, onTable(tableFries_), tableFries_);
+    out.drop(mouth_, onTable(tableTissue_), tableTissue_);
+}
+
 void Datting::startDrag(Drag kind, const char* pictureName, Vec2 p) {
     sfx("ToolTapSFX.mp3");
     drag_ = kind;

@@ -7,7 +7,6 @@
 #include "engine/engine.h"
 #include "engine/particles.h"
 #include "frame/FrameConstants.h"
-#include "frame/Hints.h"
 #include "frame/SpriteHelper.h"
 #include "levels/courtship/MiniGame.h"
 
@@ -63,8 +62,6 @@ bool Engagement::init() {
     finale_[0] = add("ENUTool3.png", at(521, 466));
     finale_[1] = add("ENUTool4.png", at(305, 411));
     for (Sprite* s : {item(1), item(2), item(3), finale_[0], finale_[1]}) s->setVisible(false);
-    markHint(Hint::Tap, {tool(1), tool(2), tool(3), tool(4)});
-    markHint(Hint::Drop, {item(1), item(2), item(3)});
 
     dragImage_.build(this, {kParked.x, 85 * sy - off});
     dragImage_.sprite()->setScale(sx, sy);
@@ -79,11 +76,21 @@ bool Engagement::init() {
     return true;
 }
 
+bool Engagement::toolLive(int i) const {
+    return !activityLock_ && tool(i)->opacity() == 255;
+}
+
+void Engagement::levelHints(HintList& out) {
+    for (int i = 1; i <= 4; ++i) out.tap(tool(i), toolLive(i));
+    for (int i = 1; i <= kDragTools; ++i) {
+        out.drop(item(i), dragging(i));
+        out.drop(item(i), toolLive(i), tool(i));
+    }
+}
+
 bool Engagement::chainExtension(Vec2 p) {
     for (int i = 1; i <= 4; ++i) {
-        if (!tool(i)->boundingBox().contains(p) || activityLock_ ||
-            tool(i)->opacity() != opacity::kIdle)
-            continue;
+        if (!tool(i)->boundingBox().contains(p) || !toolLive(i)) continue;
         if (i == 4)
             openMiniGame();
         else

@@ -27,6 +27,8 @@ class Engagement : public LevelScene {
 
   protected:
     bool chainExtension(engine::Vec2 p) override;
+    void levelHints(engine::HintList& out) override;
+    bool toolLive(int i) const;
     void touchMove(engine::Vec2 p) override;
     void touchUp(engine::Vec2 p) override;
 

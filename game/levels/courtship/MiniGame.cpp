@@ -8,7 +8,6 @@
 #include "engine/engine.h"
 #include "engine/particles.h"
 #include "frame/FrameConstants.h"
-#include "frame/Hints.h"
 #include "frame/SpriteHelper.h"
 
 using namespace engine;
@@ -71,7 +70,6 @@ bool MiniGame::init() {
         card->setScale(sx, sy);
         card->setTag(ringOrder(k > kRings ? k - kRings : k));
         cards_[static_cast<std::size_t>(k)] = card;
-        card->setHint(Hint::Tap);
     }
     return true;
 }
@@ -82,10 +80,17 @@ void MiniGame::flip(Sprite* c, const std::string& picture) {
                                 act::scaleTo(0.5, 1.0f, 1.0f)}));
 }
 
+bool MiniGame::cardLive(int b) const {
+    return !activityLock_ && card(b)->opacity() == 255;
+}
+
+void MiniGame::levelHints(HintList& out) {
+    for (int b = 1; b <= kCards; ++b) out.tap(card(b), cardLive(b));
+}
+
 bool MiniGame::chainExtension(Vec2 p) {
     for (int b = 1; b <= kCards; ++b) {
-        Sprite* c = card(b);
-        if (c->boundingBox().contains(p) && !activityLock_ && c->opacity() == opacity::kIdle) {
+        if (card(b)->boundingBox().contains(p) && cardLive(b)) {
             turn(b);
             return true;
         }

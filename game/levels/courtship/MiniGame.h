@@ -32,6 +32,8 @@ class MiniGame : public LevelScene {
 
   protected:
     bool chainExtension(engine::Vec2 p) override;
+    void levelHints(engine::HintList& out) override;
+    bool cardLive(int b) const;
 
   private:
     void turn(int b);

@@ -7,7 +7,6 @@
 #include "engine/actions.h"
 #include "engine/engine.h"
 #include "frame/FrameConstants.h"
-#include "frame/Hints.h"
 #include "frame/Pictures.h"
 #include "frame/SpriteHelper.h"
 #include "levels/grooming/SpaTables.h"
@@ -154,10 +153,6 @@ void SpaLevel::buildFace() {
         hairBoxes_[i] = place("CloseNormal.png", v_.hairs[i].boxAt, -5);
         hairBoxes_[i]->setScale(0.4f * sx, 0.4f * sy);
     }
-    // Where the single-step tools work: the face for the sprays, its spots for the rest.
-    markHint(Hint::Drop, {noseDirt_, beard_, masks_[0]});
-    markHints(Hint::Drop, pimpleBoxes_);
-    markHints(Hint::Drop, hairBoxes_);
     for (int i = 0; i < kDrops; ++i) {
         Sprite* d = place("Water_drops.png", kSpaDrops[i].at, 5);
         d->setScale(0.7f * sx, 0.8f * sy);
@@ -240,7 +235,6 @@ void SpaLevel::buildTools() {
         slices_[k] = SH.GetSprite(this, 0.3f, "SLemonU.png", {at.x * sx, at.y * sy}, 6);
         slices_[k]->setVisible(false);
     }
-    markHints(Hint::Drop, slices_);
 }
 
 void SpaLevel::onExit() {
@@ -309,15 +303,66 @@ bool SpaLevel::chainExtension(Vec2 p) {
     return true;
 }
 
+bool SpaLevel::boxReady(const Box& b) {
+    const int o = b.icon->opacity();
+    // A scrub begun and put down may be taken up again.
+    return o == kReady || (scrubNumber(b.tool) && o == kStarted);
+}
+
 const SpaLevel::Box* SpaLevel::boxHit(Vec2 p) const {
     for (int i : testOrder_) {
         const Box& b = boxes_[static_cast<std::size_t>(i)];
-        if (!b.box->boundingBox().contains(p)) continue;
-        const int o = b.icon->opacity();
-        // A scrub begun and put down may be taken up again.
-        if (o == kReady || (scrubNumber(b.tool) && o == kStarted)) return &b;
+        if (b.box->boundingBox().contains(p) && boxReady(b)) return &b;
     }
     return nullptr;
+}
+
+std::vector<Sprite*> SpaLevel::workPlaces(SpaTool t) const {
+    std::vector<Sprite*> out;
+    switch (t) {
+        case SpaTool::NoseStrip:
+            if (noseDirt_->opacity() == 255) out.push_back(noseDirt_);
+            break;
+        case SpaTool::PimpleRemover:
+            for (int i = 0; i < kPimples; ++i)
+                if (!popped_[static_cast<std::size_t>(i)]) out.push_back(pimpleBoxes_[i]);
+            break;
+        case SpaTool::Plucker:
+            for (int i = 0; i < kHairs; ++i)
+                if (!plucked_[static_cast<std::size_t>(i)]) out.push_back(hairBoxes_[i]);
+            break;
+        case SpaTool::Lemon:
+            for (Sprite* slice : slices_)
+                if (slice->opacity() == 255) out.push_back(slice);
+            break;
+        case SpaTool::Trimmer:
+            if (beard_ && beard_->isVisible()) out.push_back(beard_);
+            break;
+        case SpaTool::Scrub1:
+        case SpaTool::Scrub2:
+        case SpaTool::Scrub3:
+        case SpaTool::None:
+            break;  // scrubs rub the check points away
+        default:  // shower, towel, steamer and sprays work over the face
+            out.push_back(masks_[0]);
+            break;
+    }
+    return out;
+}
+
+void SpaLevel::levelHints(HintList& out) {
+    panel_.hints(out, !pageLock_);
+    for (const Box& b : boxes_) {
+        const bool live = !activityLock_ && boxReady(b);
+        out.tap(b.box, live);
+        const bool locked = b.tool == SpaTool::Trimmer && lockButton_->opacity() == 255;
+        for (Sprite* place : workPlaces(b.tool)) out.drop(place, live && !locked, b.box);
+        if (scrubNumber(b.tool) && (live || held_ == b.tool))
+            out.progress(kCheckPoints - cover_.cleared(), kCheckPoints);
+    }
+    for (Sprite* place : workPlaces(held_)) out.drop(place, true);
+    const bool scrubbing = scrubNumber(held_) != 0;
+    for (Sprite* c : cover_.checkPoints()) out.rub(c, scrubbing && c->opacity() != 0);
 }
 
 void SpaLevel::turnPage(int step) {

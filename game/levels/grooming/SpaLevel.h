@@ -146,6 +146,7 @@ class SpaLevel : public LevelScene {
 
   protected:
     bool chainExtension(engine::Vec2 p) override;
+    void levelHints(engine::HintList& out) override;
     void touchDown(engine::Vec2 p) override;
     void touchMove(engine::Vec2 p) override;
     void touchUp(engine::Vec2 p) override;
@@ -159,6 +160,10 @@ class SpaLevel : public LevelScene {
     };
     static std::size_t idx(SpaTool t) { return static_cast<std::size_t>(t); }
     static int scrubNumber(SpaTool t);  // 1..3, 0 for any other tool
+    // Its icon says it can be taken up (boxHit's test, without the place).
+    static bool boxReady(const Box& b);
+    // Where the tool does its work: what its move handler tests it against.
+    std::vector<engine::Sprite*> workPlaces(SpaTool t) const;
 
     // ---- set-up ----
     void buildFace();

@@ -8,7 +8,6 @@
 #include "engine/engine.h"
 #include "engine/particles.h"
 #include "frame/FrameConstants.h"
-#include "frame/Hints.h"
 #include "frame/Pictures.h"
 #include "frame/SpriteHelper.h"
 
@@ -55,8 +54,6 @@ bool JewelleryLevel::init() {
                                  n % 2 ? v_.oddItemAt : v_.evenItemAt);
         if (n > 2) items_[n]->setScale(0);
     }
-    markHint(Hint::Tap, {down_, up_});
-    markHints(Hint::Tap, items_);
 
     tallScreen(v_.characterStretched ? std::initializer_list<Node*>{bg, character}
                                      : std::initializer_list<Node*>{bg});
@@ -81,6 +78,12 @@ void JewelleryLevel::turnPage(int step) {
             act::sequence({act::delay(0.5), act::easeBackOut(act::scaleTo(0.5, 1.0f))}));
     if (page_ == 4) down_->setOpacity(opacity::kDisabled);
     if (page_ == 0) up_->setOpacity(opacity::kDisabled);
+}
+
+// Items of the other pages are scaled to nothing, out of reach.
+void JewelleryLevel::levelHints(HintList& out) {
+    for (Sprite* arrow : {down_, up_}) out.tap(arrow, arrow->opacity() == 255 && !activityLock_);
+    for (int n = 1; n <= 10; ++n) out.tap(items_[n], !activityLock_);
 }
 
 bool JewelleryLevel::chainExtension(Vec2 p) {

@@ -34,6 +34,7 @@ class JewelleryLevel : public LevelScene {
   protected:
     bool chainExtension(engine::Vec2 p) override;
     void afterChain(engine::Vec2 p) override;
+    void levelHints(engine::HintList& out) override;
 
   private:
     void turnPage(int step);

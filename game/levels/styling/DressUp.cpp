@@ -6,7 +6,6 @@
 #include "engine/actions.h"
 #include "engine/particles.h"
 #include "frame/FrameConstants.h"
-#include "frame/Hints.h"
 #include "frame/Pictures.h"
 #include "frame/SpriteHelper.h"
 #include "levels/styling/FaceParts.h"
@@ -54,8 +53,6 @@ bool DressUp::init() {
     for (int k = 1; k <= kCategories; ++k)
         buttons_[index(k)] = SH.GetSprite(this, 0, pictureName("DU_MBtn%d.png", k),
                                           {100 * sx, kButtonY[(k - 1) % 3] * sy}, 5);
-    markHints(Hint::Tap, buttons_);
-    markHint(Hint::Tap, {down_, up_});
 
     for (int k = 1; k <= kCategories; ++k) {
         std::vector<std::string> items;
@@ -132,6 +129,16 @@ void DressUp::showPage(int page, bool show, double delay) {
         else
             b->runAction(act::scaleTo(0.7, 0.0f));
     }
+}
+
+void DressUp::levelHints(HintList& out) {
+    for (Sprite* a : {down_, up_})
+        out.tap(a, !activityLock_ && a->opacity() == kEnabled && a->scaleX() > 0);
+    for (int k = 1; k <= kCategories; ++k) {
+        Sprite* b = buttons_[index(k)];
+        out.tap(b, !activityLock_ && k != current_ && b->scaleX() > 0);
+    }
+    for (const ThumbStrip& panel : panels_) panel.hints(out, !activityLock_ && reward_.idle());
 }
 
 bool DressUp::chainExtension(Vec2 p) {

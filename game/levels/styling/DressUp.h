@@ -43,6 +43,7 @@ class DressUp : public LevelScene {
   protected:
     bool chainExtension(engine::Vec2 p) override;
     void afterChain(engine::Vec2 p) override;
+    void levelHints(engine::HintList& out) override;
 
   private:
     static std::size_t index(int k) { return static_cast<std::size_t>(k - 1); }

@@ -5,7 +5,6 @@
 
 #include "app/globals.h"
 #include "engine/particles.h"
-#include "frame/Hints.h"
 #include "frame/Pictures.h"
 #include "frame/SpriteHelper.h"
 
@@ -53,7 +52,6 @@ bool DressUpBoy::init() {
         buttons_[index(k)] =
             SH.GetSprite(this, s, pictureName("DUB_MBtn%d.png", k), {at.x * sx, at.y * sy}, 5);
     }
-    markHints(Hint::Tap, buttons_);
 
     for (int k = 1; k <= kCategories; ++k) {
         std::vector<std::string> items;
@@ -67,6 +65,13 @@ bool DressUpBoy::init() {
     showOnlyColumn(panels_, index(1));
     setsetting();
     return true;
+}
+
+// The open column's button is spent until another is picked.
+void DressUpBoy::levelHints(HintList& out) {
+    for (int k = 1; k <= kCategories; ++k)
+        out.tap(buttons_[index(k)], !activityLock_ && k != current_);
+    for (const ThumbStrip& panel : panels_) panel.hints(out, !activityLock_);
 }
 
 void DressUpBoy::afterChain(Vec2 p) {

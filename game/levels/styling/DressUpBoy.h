@@ -28,6 +28,7 @@ class DressUpBoy : public LevelScene {
 
   protected:
     void afterChain(engine::Vec2 p) override;
+    void levelHints(engine::HintList& out) override;
 
   private:
     static std::size_t index(int k) { return static_cast<std::size_t>(k - 1); }

@@ -90,6 +90,14 @@ void MakeUp::afterChain(Vec2 p) {
     }
 }
 
+void MakeUp::levelHints(HintList& out) {
+    panel_.hints(out, !activityLock_);
+    for (int c = 1; c <= kCategories; ++c)
+        out.tap(panel_.tool(c),
+                !activityLock_ && icons_[index(c)]->opacity() == ToolPanel::kEnabled);
+    for (const ThumbStrip& strip : strips_) strip.hints(out, !activityLock_);
+}
+
 void MakeUp::event(Button* sender, TouchEventType type) {
     if (type != TouchEventType::Ended || activityLock_) return;
     const auto [c, n] = panel_.thumbOf(sender);

@@ -39,6 +39,7 @@ class MakeUp : public LevelScene {
   protected:
     bool chainExtension(engine::Vec2 p) override;
     void afterChain(engine::Vec2 p) override;
+    void levelHints(engine::HintList& out) override;
 
   private:
     static std::size_t index(int c) { return static_cast<std::size_t>(c - 1); }

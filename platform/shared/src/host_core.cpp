@@ -45,8 +45,8 @@ void HostCore::draw(engine::Renderer& r) {
     redraw_ = false;
     drawn_ = cover(shown);
     d.draw(r);
-    if (engine::Scene* scene = hints_ ? d.runningScene() : nullptr)
-        engine::drawHints(r, engine::hintShapes(*scene, d.designSize()));
+    drawHints(r, drawn_.hintShapes);
+    if (drawn_.hintProgress) drawHintProgress(r, *drawn_.hintProgress, d.designSize());
     drawAds(r, d.designSize(), shown);
     if (const Notice* n = notice()) drawNotice(r, d.designSize(), *n);
 }
@@ -57,6 +57,16 @@ bool HostCore::needsDraw() {
 
 HostCore::Cover HostCore::cover(const AdView& shown) const {
     Cover c{hints_, shown, 0, notices_.size(), noticesClosed_};
+    // The hints follow the game's state, which a lock running out changes without moving a
+    // node: they are part of what was drawn. Under a full-screen ad or a notice nothing of the
+    // game can be reached.
+    const bool covered = !notices_.empty() || shown.fullScreen != AdSource::None;
+    engine::Scene* scene = engine_.director().runningScene();
+    if (hints_ && !covered && scene) {
+        const engine::HintList answer = engine::askHints(*scene);
+        c.hintShapes = engine::hintShapes(answer, engine_.director().designSize());
+        c.hintProgress = answer.progress();
+    }
     // A countdown shows whole seconds: the picture changes only when its number does.
     if (c.ads.fullScreenKind == engine::AdKind::Rewarded)
         c.rewardSeconds = rewardSecondsShown(c.ads);

@@ -26,9 +26,11 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/ads.h"
 #include "engine/engine.h"
+#include "engine/hints.h"
 #include "platform/ad_overlay.h"
 #include "platform/frame_clock.h"
 #include "platform/input_watch.h"
@@ -119,6 +121,8 @@ class HostCore {
         int rewardSeconds = 0;
         std::size_t notices = 0;
         std::uint64_t noticesClosed = 0;
+        std::vector<engine::HintShape> hintShapes;
+        std::optional<engine::HintProgress> hintProgress;
         bool operator==(const Cover&) const = default;
     };
     Cover cover(const AdView& shown) const;
