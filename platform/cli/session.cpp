@@ -86,6 +86,7 @@ void Session::frames(std::int64_t n) {
 }
 
 void Session::touchDown(engine::Vec2 p) {
+    if (beforeTouchDown_) beforeTouchDown_(p);
     core_->press(p);
 }
 void Session::touchMove(engine::Vec2 p) {
@@ -162,16 +163,8 @@ bool Session::screenshot(const std::string& path) {
         return false;
     }
     engine::Renderer& r = engine_->renderer();
-<<<<<<< HEAD
     core_->draw(r);
     r.endFrame();
-=======
-    director().draw(r);
-    if (engine::Scene* scene = hints_ ? director().runningScene() : nullptr) {
-        engine::drawHints(r, *scene, director().designSize());
-        r.endFrame();
-    }
->>>>>>> ba5cc06 (Hints: each screen answers what a tap, a drop or a rub would act on now, from the tests its touch handlers make; progress of the step under way)
     return view_->screenshot(*engine_, path);
 }
 

@@ -5,6 +5,7 @@
 // page's canvas.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -62,6 +63,9 @@ class Session {
     std::int64_t frameCount() const { return frames_; }
     double seconds() const { return static_cast<double>(frames_) / 60.0; }
 
+    // Called before each touch goes down, with where it lands: the hints walk looks at the
+    // screen there, as the player is about to touch it.
+    void beforeTouchDown(std::function<void(engine::Vec2)> f) { beforeTouchDown_ = std::move(f); }
     void touchDown(engine::Vec2 p);
     void touchMove(engine::Vec2 p);
     void touchUp(engine::Vec2 p);
@@ -105,6 +109,7 @@ class Session {
     GameApp* app_ = nullptr;
     std::int64_t frames_ = 0;
     bool saveFailed_ = false;
+    std::function<void(engine::Vec2)> beforeTouchDown_;
 };
 
 }  // namespace cli
