@@ -99,7 +99,7 @@ void LevelScreen::hints(HintList& out) {
     out.tap(home_, home_->opacity() == 255);
     out.tap(right_, !mapLock_);
     out.tap(left_, !mapLock_);
-    for (int L = 1; L <= kLevels; ++L) out.tap(areas_[L], !mapLock_ && L == shown_);
+    for (int L = 1; L <= kLevelCount; ++L) out.tap(areas_[L], !mapLock_ && L == shown_);
     if (!unlock_.idle()) {
         out.coverAll();
         unlock_.hints(out);

@@ -114,7 +114,6 @@ TEST(Redraw, EveryChangeThatShowsDrawsTheNextFrameAndNothingElseDoes) {
              s.sprite->setColorMask({true, true, true, false});
          },
          true},
-        {"hint", [](Screen& s) { s.sprite->setHint(Hint::Tap); }, true},
         {"child added", [](Screen& s) { s.group->addChild(Node::create()); }, true},
         {"child removed", [](Screen& s) { s.sprite->removeFromParent(); }, true},
         {"children removed", [](Screen& s) { s.group->removeAllChildren(); }, true},

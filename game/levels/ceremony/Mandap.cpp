@@ -106,7 +106,7 @@ void Mandap::update(float) {
 // ---- touch ----
 
 bool Mandap::toolLive(int n) const {
-    return panel_.tool(n)->opacity() == kOn && !activityLock_;
+    return panel_.tool(n)->opacity() == opacity::kIdle && !activityLock_;
 }
 
 bool Mandap::toolReady(int n, Vec2 p) const {

@@ -72,15 +72,15 @@ bool Datting::serveTouchDown(Vec2 p) {
 // are taken from there to a mouth after.
 void Datting::serveHints(HintList& out) const {
     const Sprite* coffee = panel_.tool(6);
-    const bool fries = panel_.tool(4)->opacity() == kOn && !activityLock_;
-    const bool tissue = panel_.tool(5)->opacity() == kOn && !activityLock_;
+    const bool fries = panel_.tool(4)->opacity() == opacity::kIdle && !activityLock_;
+    const bool tissue = panel_.tool(5)->opacity() == opacity::kIdle && !activityLock_;
     const bool cup = activityLock_ && coffee->opacity() == kCoffeeOpen;
     auto onTable = [this](const Sprite* item) {
         return (item->opacity() == kForBride || item->opacity() == kForGroom) && !activityLock_;
     };
     out.tap(panel_.tool(4), fries);
     out.tap(panel_.tool(5), tissue);
-    out.tap(panel_.tool(6), coffee->opacity() == kOn && !activityLock_);
+    out.tap(panel_.tool(6), coffee->opacity() == opacity::kIdle && !activityLock_);
     out.tap(emptyCup_, cup);
     out.tap(tableFries_, onTable(tableFries_));
     out.tap(tableTissue_, onTable(tableTissue_));

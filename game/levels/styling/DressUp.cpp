@@ -133,7 +133,7 @@ void DressUp::showPage(int page, bool show, double delay) {
 
 void DressUp::levelHints(HintList& out) {
     for (Sprite* a : {down_, up_})
-        out.tap(a, !activityLock_ && a->opacity() == kEnabled && a->scaleX() > 0);
+        out.tap(a, !activityLock_ && a->opacity() == opacity::kIdle && a->scaleX() > 0);
     for (int k = 1; k <= kCategories; ++k) {
         Sprite* b = buttons_[index(k)];
         out.tap(b, !activityLock_ && k != current_ && b->scaleX() > 0);
