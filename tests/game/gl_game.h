@@ -46,8 +46,7 @@ class GlGame {
     engine::Image screen(bool hints = false) {
         director().draw(*renderer_);
         if (hints) {
-            engine::drawHints(*renderer_, engine::hintShapes(*director().runningScene(),
-                                                             director().designSize()));
+            engine::drawHints(*renderer_, *director().runningScene(), director().designSize());
             renderer_->endFrame();
         }
         return gl_->readPixels();

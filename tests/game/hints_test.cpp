@@ -189,3 +189,20 @@ TEST(HintsOnGl, TheOutlinesAreDrawnOnTheTargetsBoxesInTheirKindsColours) {
 }
 
 }  // namespace
+
+TEST(HintsOnGl, TheChatsMessagesLeftShowAsPipsAlongTheTop) {
+    game_test::GlGame g;
+    if (!g.open()) GTEST_SKIP() << "no headless GL context";
+    Director& d = g.director();
+    d.runWithScene(buildLevelScene(1));
+    g.frames(100);
+    // In the first pip, and past the last of the fifteen left (of sixteen).
+    const float y = d.designSize().height - kHintProgressFromTop;
+    const float left = d.designSize().width / 2 - kHintProgressWidth / 2;
+    const Vec2 first{left + 6, y};
+    const Vec2 spent{left + kHintProgressWidth - 6, y};
+    EXPECT_NE(pixelAt(g.screen(), first), kHintProgressColour);
+    const Image hinted = g.screen(true);
+    EXPECT_EQ(pixelAt(hinted, first), kHintProgressColour);
+    EXPECT_EQ(pixelAt(hinted, spent), kHintEdgeColour);
+}

@@ -50,8 +50,9 @@ class HintList {
     void coverAll() {
         for (HintTarget& t : targets_) t.live = false;
     }
+    // A step with nothing left shows no progress.
     void progress(int left, int total, bool pips = false) {
-        if (total > 0) progress_ = HintProgress{left, total, pips};
+        if (total > 0 && left > 0) progress_ = HintProgress{left, total, pips};
     }
 
     const std::vector<HintTarget>& targets() const { return targets_; }
