@@ -343,7 +343,7 @@ std::vector<Sprite*> SpaLevel::workPlaces(SpaTool t) const {
         case SpaTool::Scrub3:
         case SpaTool::None:
             break;  // scrubs rub the check points away
-        default:  // shower, towel, steamer and sprays work over the face
+        default:    // shower, towel, steamer and sprays work over the face
             out.push_back(masks_[0]);
             break;
     }
