@@ -134,12 +134,12 @@ void LevelScene::toggleSound() {
 // ---- touch ----
 
 bool LevelScene::frameButtonLive(const Sprite* b) const {
-    return b && !panelLock_ && b->opacity() == 255;
+    return b && !panelLock_ && b->opacity() == opacity::kIdle;
 }
 
 bool LevelScene::settingsLive() const {
     return btnSettings && !panelLock_ &&
-           (btnSettings->opacity() == 255 || btnSettings->opacity() == 254);
+           (btnSettings->opacity() == opacity::kIdle || btnSettings->opacity() == opacity::kOpen);
 }
 
 void LevelScene::hints(HintList& out) {

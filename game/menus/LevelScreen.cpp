@@ -96,7 +96,7 @@ void LevelScreen::update(float) {
 }
 
 void LevelScreen::hints(HintList& out) {
-    out.tap(home_, home_->opacity() == 255);
+    out.tap(home_, home_->opacity() == opacity::kIdle);
     out.tap(right_, !mapLock_);
     out.tap(left_, !mapLock_);
     for (int L = 1; L <= kLevelCount; ++L) out.tap(areas_[L], !mapLock_ && L == shown_);

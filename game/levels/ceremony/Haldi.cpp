@@ -260,20 +260,22 @@ bool Haldi::handFree() const {
 }
 
 bool Haldi::leafReady() const {
-    return handFree() && (leafItem_->opacity() == 255 || leafItem_->opacity() == 254);
+    return handFree() &&
+           (leafItem_->opacity() == opacity::kIdle || leafItem_->opacity() == opacity::kOpen);
 }
 
 void Haldi::levelHints(HintList& out) {
     if (subScene_ == 1) {
         out.drop(pourZone_, tool_ != Tool::None);
         for (int n = 1; n <= 4; ++n) {
-            const bool ready = handFree() && item(n)->opacity() == 255;
+            const bool ready = handFree() && item(n)->opacity() == opacity::kIdle;
             out.tap(item(n), ready);
             out.drop(pourZone_, ready, item(n));
         }
     } else if (subScene_ == 2) {
         out.tap(leafItem_, leafReady());
-        for (Sprite* c : cover_.checkPoints()) out.rub(c, tool_ == Tool::Leaf && c->opacity() != 0);
+        for (Sprite* c : cover_.checkPoints())
+            out.rub(c, tool_ == Tool::Leaf && c->opacity() != opacity::kCleared);
         out.progress(kCheckPoints - cover_.cleared(), kCheckPoints);
     }
 }

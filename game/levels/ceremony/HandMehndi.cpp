@@ -155,7 +155,7 @@ void HandMehndi::Draw_Texture() {
 // ---- the design strip ----
 
 bool HandMehndi::toolReady(Tool t) const {
-    return !activityLock_ && toolBox(number(t))->opacity() == 255;
+    return !activityLock_ && toolBox(number(t))->opacity() == opacity::kIdle;
 }
 
 // The cone rubs the check points away; the spray darkens the paste under its mist at the
@@ -169,7 +169,8 @@ void HandMehndi::levelHints(HintList& out) {
             out.drop(hand_, toolReady(t), toolBox(number(t)));
         }
     }
-    for (Sprite* c : cover_.checkPoints()) out.rub(c, tool_ == Tool::Cone && c->opacity() != 0);
+    for (Sprite* c : cover_.checkPoints())
+        out.rub(c, tool_ == Tool::Cone && c->opacity() != opacity::kCleared);
     // The boxes stand above the bottom edge only while a design is being worked.
     if (toolBox(1)->position().y < 0) return;
     if (tool_ == Tool::Cone || toolReady(Tool::Cone))

@@ -153,7 +153,7 @@ void Mandap::levelHints(HintList& out) {
     panel_.hints(out, !activityLock_);
     for (int n = 1; n <= kTools; ++n) {
         out.tap(panel_.tool(n), toolLive(n));
-        const bool locked = n == 5 && badge_->opacity() == 255;
+        const bool locked = n == 5 && badge_->opacity() == opacity::kIdle;
         if (isPicture(n))
             out.tap(closeArrow(n), decoration(n)->opacity() == kPictureOpen);
         else

@@ -77,7 +77,7 @@ bool Engagement::init() {
 }
 
 bool Engagement::toolLive(int i) const {
-    return !activityLock_ && tool(i)->opacity() == 255;
+    return !activityLock_ && tool(i)->opacity() == opacity::kIdle;
 }
 
 void Engagement::levelHints(HintList& out) {

@@ -81,7 +81,7 @@ void MiniGame::flip(Sprite* c, const std::string& picture) {
 }
 
 bool MiniGame::cardLive(int b) const {
-    return !activityLock_ && card(b)->opacity() == 255;
+    return !activityLock_ && card(b)->opacity() == opacity::kIdle;
 }
 
 void MiniGame::levelHints(HintList& out) {

@@ -321,7 +321,7 @@ std::vector<Sprite*> SpaLevel::workPlaces(SpaTool t) const {
     std::vector<Sprite*> out;
     switch (t) {
         case SpaTool::NoseStrip:
-            if (noseDirt_->opacity() == 255) out.push_back(noseDirt_);
+            if (noseDirt_->opacity() == opacity::kIdle) out.push_back(noseDirt_);
             break;
         case SpaTool::PimpleRemover:
             for (int i = 0; i < kPimples; ++i)
@@ -333,7 +333,7 @@ std::vector<Sprite*> SpaLevel::workPlaces(SpaTool t) const {
             break;
         case SpaTool::Lemon:
             for (Sprite* slice : slices_)
-                if (slice->opacity() == 255) out.push_back(slice);
+                if (slice->opacity() == opacity::kIdle) out.push_back(slice);
             break;
         case SpaTool::Trimmer:
             if (beard_ && beard_->isVisible()) out.push_back(beard_);
@@ -355,14 +355,15 @@ void SpaLevel::levelHints(HintList& out) {
     for (const Box& b : boxes_) {
         const bool live = !activityLock_ && boxReady(b);
         out.tap(b.box, live);
-        const bool locked = b.tool == SpaTool::Trimmer && lockButton_->opacity() == 255;
+        const bool locked = b.tool == SpaTool::Trimmer && lockButton_->opacity() == opacity::kIdle;
         for (Sprite* place : workPlaces(b.tool)) out.drop(place, live && !locked, b.box);
         if (scrubNumber(b.tool) && (live || held_ == b.tool))
             out.progress(kCheckPoints - cover_.cleared(), kCheckPoints);
     }
     for (Sprite* place : workPlaces(held_)) out.drop(place, true);
     const bool scrubbing = scrubNumber(held_) != 0;
-    for (Sprite* c : cover_.checkPoints()) out.rub(c, scrubbing && c->opacity() != 0);
+    for (Sprite* c : cover_.checkPoints())
+        out.rub(c, scrubbing && c->opacity() != opacity::kCleared);
 }
 
 void SpaLevel::turnPage(int step) {

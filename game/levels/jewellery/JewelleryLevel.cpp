@@ -82,7 +82,8 @@ void JewelleryLevel::turnPage(int step) {
 
 // Items of the other pages are scaled to nothing, out of reach.
 void JewelleryLevel::levelHints(HintList& out) {
-    for (Sprite* arrow : {down_, up_}) out.tap(arrow, arrow->opacity() == 255 && !activityLock_);
+    for (Sprite* arrow : {down_, up_})
+        out.tap(arrow, arrow->opacity() == opacity::kIdle && !activityLock_);
     for (int n = 1; n <= 10; ++n) out.tap(items_[n], !activityLock_);
 }
 
