@@ -56,7 +56,7 @@ bool HostCore::needsDraw() {
 }
 
 HostCore::Cover HostCore::cover(const AdView& shown) const {
-    Cover c{hints_, shown, 0, notices_.size(), noticesClosed_};
+    Cover c{hints_, shown, 0, notices_.size(), noticesClosed_, {}, std::nullopt};
     // The hints follow the game's state, which a lock running out changes without moving a
     // node: they are part of what was drawn. Under a full-screen ad or a notice nothing of the
     // game can be reached.
