@@ -274,8 +274,10 @@ Points shifted(const Points& points, double dy) {
 
 // GCC 12 at -O3 takes the strings of the table's temporaries for uninitialised as it
 // destroys them; they are not.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 // The layer a rub reveals (paste, face pack, henna) must lie under every point it counts.
 TEST(PlaySizes, RevealedLayersCoverTheirCheckPoints) {
     struct Layer {
@@ -307,7 +309,9 @@ TEST(PlaySizes, RevealedLayersCoverTheirCheckPoints) {
                 << l.picture.picture << " misses (" << x << ", " << y << ")";
     }
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 // A finger has to pass within `reach` of a point to clear it: far enough for a rub, but not
 // so far that one stamp clears much of the picture. The brush must visibly erase at least the
@@ -329,9 +333,9 @@ TEST(PlaySizes, RubbingIsPlayableByAFinger) {
         EXPECT_GE(reach, 30);
         EXPECT_GE(brush * r.brushScale, 2 * reach);
         size_t most = 0;
-        for (const auto& [x, y] : r.points) {
+        for (const auto& p : r.points) {
             size_t cleared = std::count_if(r.points.begin(), r.points.end(), [&](const auto& q) {
-                return std::abs(q.first - x) < reach && std::abs(q.second - y) < reach;
+                return std::abs(q.first - p.first) < reach && std::abs(q.second - p.second) < reach;
             });
             most = std::max(most, cleared);
         }

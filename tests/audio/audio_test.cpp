@@ -179,10 +179,11 @@ TEST_F(SdlAudioTest, ALoopingEffectFallsSilentWhenStoppedOrMuted) {
     };
     for (const auto& [name, silence] : ways) {
         SCOPED_TRACE(name);
+        const auto& stop = silence;  // a lambda may not capture a structured binding in C++20
         Heard h = run([&](Audio& a) {
             const unsigned id = a.playEffect("tone.wav", true);
             sleepMs(350);  // longer than the tone: it is heard looping
-            silence(a, id);
+            stop(a, id);
             sleepMs(300);
         });
         EXPECT_GT(h.peak(), 1000);

@@ -57,7 +57,7 @@ TEST(DressUpBoy, StartsInTheFirstOutfitWithItsColumnRunningUpToTheTop) {
     EXPECT_EQ(g.d->worn(1)->picture(), "DUB_Use1_0.png");
     for (int k = 2; k <= 4; ++k) {
         EXPECT_EQ(g.d->worn(k)->picture(), "") << k;
-        EXPECT_EQ(g.d->worn(k)->contentSize(), Size(0, 0)) << k;
+        EXPECT_EQ(g.d->worn(k)->contentSize(), (Size{0, 0})) << k;
     }
     EXPECT_EQ(g.shownPanels(), std::vector<int>{1});
     EXPECT_GT(g.view(1)->innerContainer()->position().y, -1400 + 100);  // still near the bottom
@@ -69,7 +69,7 @@ TEST(DressUpBoy, StartsInTheFirstOutfitWithItsColumnRunningUpToTheTop) {
     for (int k = 1; k <= 4; ++k) {
         const float items = k == 4 ? 5 : 10;
         EXPECT_EQ(g.d->panel(k).thumbs().size(), static_cast<std::size_t>(items)) << k;
-        EXPECT_EQ(g.view(k)->innerContainerSize(), Size(190, 200 * items)) << k;
+        EXPECT_EQ(g.view(k)->innerContainerSize(), (Size{190, 200 * items})) << k;
         EXPECT_EQ(g.view(k)->position(), Vec2(582, 100)) << k;
         EXPECT_EQ(g.item(k, 1)->picture(), named("DUB_Side%d_%d.png", k, 1)) << k;
     }

@@ -74,7 +74,7 @@ TEST(MakeUp, StartsWithAPlainFaceWhileTheFirstPageComesUp) {
     EXPECT_EQ(g.m->feature(7)->picture(), "M_UseObj7_0.png");
     for (int c : {1, 2, 3, 5, 6, 9, 10, 11}) {
         EXPECT_EQ(g.m->feature(c)->picture(), "") << c;
-        EXPECT_EQ(g.m->feature(c)->contentSize(), Size(0, 0)) << c;
+        EXPECT_EQ(g.m->feature(c)->contentSize(), (Size{0, 0})) << c;
     }
     for (int c = 1; c <= MakeUp::kCategories; ++c) {
         EXPECT_EQ(g.m->icon(c)->parent(), g.back(c)) << c;

@@ -25,8 +25,8 @@ TEST(ThumbStripColumn, FiveThumbnailsStackDownFromTheTopOfAListFiveRowsTall) {
 
     ScrollView* view = column.view();
     EXPECT_EQ(view->direction(), ScrollView::Direction::Vertical);
-    EXPECT_EQ(view->contentSize(), Size(190, 600));
-    EXPECT_EQ(view->innerContainerSize(), Size(190, 1000));
+    EXPECT_EQ(view->contentSize(), (Size{190, 600}));
+    EXPECT_EQ(view->innerContainerSize(), (Size{190, 1000}));
     EXPECT_EQ(view->position(), Vec2(582, 100));
     EXPECT_TRUE(view->isBounceEnabled());
     EXPECT_FALSE(view->isScrollBarEnabled());

@@ -151,7 +151,7 @@ class Reader {
             ++i_;
             Json v;
             if (!value(v)) return false;
-            out.fields.emplace_back(std::move(key), std::move(v));
+            out.fields.push_back({std::move(key), std::move(v)});
             space();
             if (i_ < s_.size() && s_[i_] == ',') {
                 ++i_;
