@@ -16,7 +16,7 @@ namespace cli {
 namespace {
 
 std::string defaultManifest() {
-    return velorine::installedOr("manifest.txt", manifest::defaultManifestPath());
+    return velorine::dataPath("manifest.txt");
 }
 
 engine::AssetKind kindOf(const manifest::Entry& e) {

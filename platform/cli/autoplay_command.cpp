@@ -25,6 +25,7 @@
 #include "manifest/manifest.h"
 #include "options.h"
 #include "paths.h"
+#include "platform/install_paths.h"
 
 namespace cli {
 
@@ -87,8 +88,8 @@ class LabelWatch {
         std::error_code ec;
         if (!std::filesystem::equivalent(assets, defaultAssetDir(), ec)) return;
         std::string error;
-        pack_ = manifest::loadManifest(manifest::defaultManifestPath(), &error);
-        labels_ = manifest::loadLabels(manifest::defaultLabelsPath(), &error);
+        pack_ = manifest::loadManifest(velorine::dataPath("manifest.txt"), &error);
+        labels_ = manifest::loadLabels(velorine::dataPath("labels.txt"), &error);
         if (!pack_ || !labels_) problems_.push_back(error);
     }
     bool active() const { return pack_ && labels_; }

@@ -2,16 +2,18 @@
 
 #include <algorithm>
 
-#include "paths.h"
+#include "velorine_version.h"
 
 namespace cli {
 
 namespace {
 
+constexpr const char* kAbout =
+    "Velorine, a casual touch game on a wedding theme: the window, and the game headless.";
 constexpr const char* kHintsWhat = "draw tap targets, drop zones and rub check points as outlines";
 
-OptionHelp assetsOption() {
-    return {"--assets DIR", "the folder of pictures, sounds and particle files", defaultAssetDir()};
+OptionHelp assetsOption(const std::string& assetDir) {
+    return {"--assets DIR", "the folder of pictures, sounds and particle files", assetDir};
 }
 
 constexpr std::size_t kPageWidth = 96;
@@ -55,7 +57,7 @@ void append(std::string& page, const CommandHelp& c) {
 
 }  // namespace
 
-std::vector<CommandHelp> commandHelp() {
+std::vector<CommandHelp> commandHelp(const std::string& assetDir) {
     return {
         {"play",
          "the game in a desktop window",
@@ -65,7 +67,7 @@ std::vector<CommandHelp> commandHelp() {
          "Backspace is the back key. Needs a display: without one, use sim or autoplay, or run\n"
          "it under a virtual one (xvfb-run -a velorine play). The last five minutes of play are\n"
          "kept: F2, a crash or an error end writes them as a recording to the store's folder.",
-         {assetsOption(),
+         {assetsOption(assetDir),
           {"--store FILE", "the file the game keeps its first-run keys in",
            "$XDG_DATA_HOME/velorine/store, else ~/.local/share/velorine/store"},
           {"--ads LIST",
@@ -84,7 +86,7 @@ std::vector<CommandHelp> commandHelp() {
          "Runs a script headless in frames of exactly 1/60 s and prints what the game did as\n"
          "JSON Lines. The same script and seed always print the same log.",
          {{"--script FILE", "the script to run; - reads standard input", "none: required"},
-          assetsOption(),
+          assetsOption(assetDir),
           {"--store FILE", "the store file; an existing one makes it a later launch",
            "a fresh temporary file, so a first launch"},
           {"--seed N", "the seed of the game's random numbers, 0 to 4294967295", "1"},
@@ -104,7 +106,7 @@ std::vector<CommandHelp> commandHelp() {
          "Plays the whole game headless, title to the last level and back to the level map,\n"
          "writing a screenshot of every screen and a line per level. Exits 0 only if every\n"
          "level was completed.",
-         {{"--out DIR", "the folder for the screenshots", "out/autoplay"}, assetsOption()}},
+         {{"--out DIR", "the folder for the screenshots", "out/autoplay"}, assetsOption(assetDir)}},
         {"monkey",
          "random input across the whole game, with invariant checks",
          "monkey [--seed N] [--events N] [--slow-frame-ms N] [--record FILE] [--assets DIR]",
@@ -117,44 +119,61 @@ std::vector<CommandHelp> commandHelp() {
           {"--slow-frame-ms N", "the longest a frame's game update may take, 0 to 60000", "50"},
           {"--record FILE", "where a failing run's recording goes",
            "velorine-monkey-SEED.txt in the temporary folder"},
-          assetsOption()}},
+          assetsOption(assetDir)}},
         {"assets check",
          "an asset folder checked against what the game asks for",
          "assets check [DIR] [--manifest FILE]",
          "Checks an asset folder against every picture, sound and particle file the game can\n"
          "ask for, reading each as the game would; lists what is missing or unusable and exits\n"
          "1 if anything is.",
-         {{"DIR", "the folder to check", defaultAssetDir()},
+         {{"DIR", "the folder to check", assetDir},
           {"--manifest FILE", "the list of files the game can ask for",
            "the manifest the pack was made from"}}},
     };
+}
+
+std::vector<OptionHelp> generalOptions() {
+    return {{"-h, --help", "this page; after a command, that command's page with every option", ""},
+            {"-V, --version", "the version of velorine and the commit it was built from", ""}};
+}
+
+std::string about() {
+    return kAbout;
+}
+
+std::string exitCodes() {
+    return "0 success, 1 a run-time failure, 2 a usage or script error.";
 }
 
 std::string overviewHelp() {
     std::string page =
         "usage: velorine COMMAND [options]\n"
         "       velorine COMMAND --help\n"
-        "       velorine --help | --version\n\n"
-        "Velorine, a casual touch game on a wedding theme: the window, and the game headless.\n\n"
-        "commands:\n";
-    const std::vector<CommandHelp> all = commandHelp();
+        "       velorine --help | --version\n\n" +
+        std::string(kAbout) + "\n\ncommands:\n";
+    // The folder is not on this page: any text does.
+    const std::vector<CommandHelp> all = commandHelp("");
     std::size_t width = 0;
     for (const CommandHelp& c : all) width = std::max(width, c.name.size());
     for (const CommandHelp& c : all) {
         page.append("  ").append(c.name).append(width - c.name.size() + 2, ' ');
         page.append(c.summary).append("\n");
     }
-    page +=
-        "\noptions:\n"
-        "  --help     this page; after a command, that command's page with every option\n"
-        "  --version  the version of velorine\n\n"
-        "Exit codes: 0 success, 1 a run-time failure, 2 a usage or script error.\n";
+    const std::vector<OptionHelp> general = generalOptions();
+    width = 0;
+    for (const OptionHelp& o : general) width = std::max(width, o.name.size());
+    page += "\noptions:\n";
+    for (const OptionHelp& o : general) {
+        page.append("  ").append(o.name).append(width - o.name.size() + 2, ' ');
+        page.append(wrapped(o.what, width + 4)).append("\n");
+    }
+    page.append("\nExit codes: ").append(exitCodes()).append("\n");
     return page;
 }
 
-std::optional<std::string> subcommandHelp(const std::string& name) {
+std::optional<std::string> subcommandHelp(const std::string& name, const std::string& assetDir) {
     const std::string wanted = name == "assets" ? "assets check" : name;
-    for (const CommandHelp& c : commandHelp()) {
+    for (const CommandHelp& c : commandHelp(assetDir)) {
         if (c.name != wanted) continue;
         std::string page;
         append(page, c);
@@ -164,7 +183,9 @@ std::optional<std::string> subcommandHelp(const std::string& name) {
 }
 
 std::string versionLine() {
-    return std::string("velorine ") + VELORINE_VERSION;
+    std::string line = std::string("velorine ") + VELORINE_VERSION;
+    if (*VELORINE_COMMIT) line.append(" (").append(VELORINE_COMMIT).append(")");
+    return line;
 }
 
 bool asksForHelp(const std::vector<std::string>& words) {

@@ -10,6 +10,7 @@
 #include "engine/printable.h"
 #include "help.h"
 #include "options.h"
+#include "paths.h"
 
 namespace cli {
 
@@ -38,7 +39,8 @@ int main(int argc, char** argv) {
     // Before any option is read, so that help works whatever else is on the line.
     if (sub == "--help" || sub == "-h" || sub == "help") {
         const std::optional<std::string> page =
-            args.empty() ? cli::overviewHelp() : cli::subcommandHelp(args[0]);
+            args.empty() ? cli::overviewHelp()
+                         : cli::subcommandHelp(args[0], cli::defaultAssetDir());
         if (!page) {
             std::fprintf(stderr, "velorine: unknown command %s; %s\n",
                          engine::printable(args[0]).c_str(), kUsage + 7);
@@ -47,12 +49,13 @@ int main(int argc, char** argv) {
         std::fputs(page->c_str(), stdout);
         return 0;
     }
-    if (sub == "--version") {
+    if (sub == "--version" || sub == "-V") {
         std::printf("%s\n", cli::versionLine().c_str());
         return 0;
     }
     if (cli::asksForHelp(args))
-        if (const std::optional<std::string> page = cli::subcommandHelp(sub)) {
+        if (const std::optional<std::string> page =
+                cli::subcommandHelp(sub, cli::defaultAssetDir())) {
             std::fputs(page->c_str(), stdout);
             return 0;
         }
@@ -69,7 +72,8 @@ int main(int argc, char** argv) {
         cli::complain(sub, e.what());
         return 1;
     }
-    std::fprintf(stderr, "velorine: unknown command %s; %s\n", engine::printable(sub).c_str(),
+    const char* what = sub.starts_with('-') ? "option" : "command";
+    std::fprintf(stderr, "velorine: unknown %s %s; %s\n", what, engine::printable(sub).c_str(),
                  kUsage + 7);
     return 2;
 }

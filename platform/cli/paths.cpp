@@ -24,12 +24,7 @@ namespace fs = std::filesystem;
 namespace cli {
 
 std::string defaultAssetDir() {
-    std::error_code ec;
-    if (const std::string bin = velorine::executableDir(); !bin.empty()) {
-        const fs::path beside = fs::path(bin) / "assets";
-        if (fs::is_directory(beside, ec)) return beside.string();
-    }
-    return velorine::installedOr("assets", VELORINE_DEFAULT_ASSETS);
+    return velorine::dataPath("assets");
 }
 
 std::optional<std::string> assetDirProblem(const std::string& dir) {

@@ -6,8 +6,7 @@
 
 namespace cli {
 
-// The placeholder pack the build generates: beside the executable, else where an install put
-// it, else where the build put it.
+// The placeholder pack: beside the executable, else in the installed data folder.
 std::string defaultAssetDir();
 // One line naming the problem when `dir` cannot serve as the asset folder.
 std::optional<std::string> assetDirProblem(const std::string& dir);

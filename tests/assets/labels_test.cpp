@@ -15,7 +15,7 @@ using ::testing::HasSubstr;
 const manifest::Labels& shippedLabels() {
     static const manifest::Labels labels = [] {
         std::string error;
-        auto l = manifest::loadLabels(manifest::defaultLabelsPath(), &error);
+        auto l = manifest::loadLabels(packtest::shippedLabelsPath(), &error);
         EXPECT_TRUE(l) << error;
         return l.value_or(manifest::Labels{});
     }();

@@ -26,7 +26,7 @@ std::string assetDir() {
 const manifest::Manifest& shippedManifest() {
     static const std::optional<manifest::Manifest> loaded = [] {
         std::string error;
-        auto m = manifest::loadManifest(manifest::defaultManifestPath(), &error);
+        auto m = manifest::loadManifest(packtest::shippedManifestPath(), &error);
         if (!m) ADD_FAILURE() << error;
         return m;
     }();

@@ -14,6 +14,13 @@ namespace packtest {
 // The pack the build generated (VELORINE_ASSETS overrides it).
 std::string assetDir();
 
+// The source tree's manifest and labels files.
+inline std::string shippedManifestPath() {
+    return VELORINE_MANIFEST_PATH;
+}
+inline std::string shippedLabelsPath() {
+    return VELORINE_LABELS_PATH;
+}
 // The source tree's manifest; fails the calling test when it does not load.
 const manifest::Manifest& shippedManifest();
 

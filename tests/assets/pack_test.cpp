@@ -58,7 +58,7 @@ void expectSameFiles(const fs::path& a, const fs::path& b) {
 
 TEST(Pack, IsByteIdenticalAcrossRuns) {
     packtest::TempDir first, second;
-    const std::string manifestPath = manifest::defaultManifestPath();
+    const std::string manifestPath = packtest::shippedManifestPath();
     // Different worker counts: the result must not depend on which thread drew what.
     ASSERT_EQ(packtest::runGenerator({"--manifest", manifestPath, "--out", first.path().string(),
                                       "--font", VELORINE_TEST_FONT, "--jobs", "2"}),
@@ -86,7 +86,7 @@ TEST(Pack, GeneratorRefusesABrokenManifestAndAMissingFont) {
     EXPECT_EQ(packtest::runGenerator({"--manifest", (dir.path() / "bad.txt").string(), "--out",
                                       (dir.path() / "out").string()}),
               1);
-    EXPECT_EQ(packtest::runGenerator({"--manifest", manifest::defaultManifestPath(), "--out",
+    EXPECT_EQ(packtest::runGenerator({"--manifest", packtest::shippedManifestPath(), "--out",
                                       (dir.path() / "out").string(), "--font", "/nonexistent.ttf"}),
               1);
     EXPECT_EQ(packtest::runGenerator({"--out", (dir.path() / "out").string()}), 2);

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +18,7 @@
 
 #include <unistd.h>
 
+#include "../support/child_run.h"
 #include "engine/audio.h"
 #include "engine/trace.h"
 
@@ -271,6 +273,19 @@ TEST_F(SdlAudioTest, ThePacksMp3EffectsAndMusicAreHeard) {
         for (std::int16_t v : samples) peak = std::max(peak, std::abs(int(v)));
         EXPECT_GT(peak, 1000);
     }
+}
+
+// Without a sound device the player reads one line about it, not the sound library's own
+// complaints.
+TEST(SdlAudioWithoutADevice, SaysSoInOneLine) {
+    const test_support::ChildRun run = test_support::inChild("velorine_no_sound", [] {
+        ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+        ::setenv("AUDIODEV", "velorine_no_such_device", 1);  // fails even with a card
+        CHILD_CHECK(makeSdlAudio("/no/assets", nullptr) == nullptr);
+    });
+    EXPECT_EQ(run.failures, 0) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    EXPECT_EQ(run.output.rfind("audio: no sound: ", 0), 0u) << run.output;
 }
 
 TEST(RecordingAudio, ReportsEveryRequestWithItsFields) {

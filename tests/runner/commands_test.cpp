@@ -10,6 +10,9 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
 
 #include "run_velorine.h"
 
@@ -107,7 +110,7 @@ TEST(Command, EveryHelpPageListsEveryOptionWithItsDefault) {
         std::vector<std::string> command;
         std::vector<std::string> options;
     } pages[] = {
-        {{}, {"--help", "--version"}},
+        {{}, {"-h, --help", "-V, --version"}},
         {{"play"}, {"--assets", "--store", "--ads", "--window", "--hints"}},
         {{"sim"},
          {"--script", "--assets", "--store", "--seed", "--ads", "--out", "--events", "--hints"}},
@@ -158,11 +161,45 @@ TEST(Command, EveryHelpPageListsEveryOptionWithItsDefault) {
     }
 }
 
-TEST(Command, VersionIsOneLine) {
+TEST(Command, VersionIsOneLineWithTheCommit) {
     const Outcome r = velorine({"--version"});
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out.rfind("velorine ", 0), 0u) << r.out;
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    // The commit is there when the build was made from a git checkout.
+    EXPECT_TRUE(std::regex_match(r.out, std::regex("velorine [0-9]+\\.[0-9]+\\.[0-9]+"
+                                                   "( \\([0-9a-f]{7,}\\))?\n")))
+        << r.out;
+    EXPECT_EQ(velorine({"-V"}).out, r.out);
+}
+
+TEST(Command, AMistakenWordSaysWhetherItWasTakenForAnOptionOrACommand) {
+    EXPECT_NE(velorine({"--bogus"}).err.find("unknown option \"--bogus\""), std::string::npos);
+    EXPECT_NE(velorine({"-x"}).err.find("unknown option \"-x\""), std::string::npos);
+    EXPECT_NE(velorine({"frobnicate"}).err.find("unknown command \"frobnicate\""),
+              std::string::npos);
+}
+
+// The manual is made from the help pages' table: it has each of their options, and man
+// renders it without a complaint.
+TEST(Command, TheManualHasEveryOptionOfTheHelpPagesAndRendersCleanly) {
+    std::ifstream in(VELORINE_MAN_PAGE);
+    ASSERT_TRUE(in) << VELORINE_MAN_PAGE;
+    const std::string man((std::istreambuf_iterator<char>(in)), {});
+    for (const char* command : {"play", "sim", "autoplay", "monkey", "assets"}) {
+        std::istringstream page(velorine({command, "--help"}).out);
+        for (std::string line; std::getline(page, line);) {
+            if (line.rfind("  --", 0) != 0) continue;
+            const std::string option = line.substr(2, line.find(' ', 2) - 2);
+            const std::string inRoff = "\\-\\-" + option.substr(2);  // minus signs
+            EXPECT_NE(man.find(inRoff), std::string::npos) << command << " " << option;
+        }
+    }
+    if (::access("/usr/bin/groff", X_OK) != 0) GTEST_SKIP() << "no groff to render it";
+    const std::string warnings = scratchDir() + "/groff.txt";
+    const std::string render =
+        std::string("groff -man -ww -z ") + VELORINE_MAN_PAGE + " 2>" + warnings;
+    EXPECT_EQ(std::system(render.c_str()), 0);
+    std::ifstream said(warnings);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(said)), {}), "");
 }
 
 // Without a display the window would open nowhere: play says so in one line and how to

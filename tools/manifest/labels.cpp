@@ -112,10 +112,6 @@ std::optional<Labels> loadLabels(const std::string& path, std::string* error) {
     return lines::load<Labels>(path, "labels file", error, parseLabels);
 }
 
-std::string defaultLabelsPath() {
-    return VELORINE_LABELS_PATH;
-}
-
 PixelBox labelBand(const Picture& p, const Label& label) {
     const std::string_view shape = label.shape;
     constexpr int kSmallest = 48;  // below this a label cannot be read on the screen

@@ -241,8 +241,4 @@ std::vector<std::string> missingFiles(const Manifest& manifest, const std::strin
     return missing;
 }
 
-std::string defaultManifestPath() {
-    return VELORINE_MANIFEST_PATH;
-}
-
 }  // namespace manifest

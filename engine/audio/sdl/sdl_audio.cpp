@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -186,9 +187,24 @@ class SdlAudio final : public Audio {
     float effectsVolume_ = 1.0f;
 };
 
+// ALSA prints its own complaints about a missing card, eight lines of them, before SDL reports
+// the one failure that the game then prints. SDL opens ALSA at run time by this name; opened
+// here first, and kept open, it is the same library, and its error handler stays ours.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+void ignoreAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;  // no ALSA, no chatter
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(ignoreAlsa);
+}
+
 }  // namespace
 
 std::unique_ptr<Audio> makeSdlAudio(const std::string& assetDir, Trace* trace) {
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "audio: no sound: %s\n", SDL_GetError());
         return nullptr;
@@ -198,7 +214,8 @@ std::unique_ptr<Audio> makeSdlAudio(const std::string& assetDir, Trace* trace) {
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         std::fprintf(stderr, "audio: no sound: %s\n", Mix_GetError());
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // SDL's audio stays up until SDL_Quit: closing it now would wait for its device watch
+        // thread, up to a tenth of a second, in front of the first frame.
         return nullptr;
     }
     return std::make_unique<SdlAudio>(assetDir, trace);

@@ -36,9 +36,10 @@ class Audio {
 //
 // The recording back end opens no file, so its log is the same with or without the asset.
 std::unique_ptr<Audio> makeRecordingAudio(const std::string& assetDir, Trace* trace);
-// Falls back to null when SDL audio cannot be opened. Plays MP3 and WAV; pitch is not applied
-// (every effect plays at its own pitch); pan and gain are. One at a time per process: SDL_mixer
-// has a single output.
+// Falls back to null when SDL audio cannot be opened, saying so in one line (the sound
+// library's own complaints are kept quiet); SDL's audio then stays initialised until SDL_Quit.
+// Plays MP3 and WAV; pitch is not applied (every effect plays at its own pitch); pan and gain
+// are. One at a time per process: SDL_mixer has a single output.
 std::unique_ptr<Audio> makeSdlAudio(const std::string& assetDir, Trace* trace);
 // Browser build only: Web Audio. Pitch, pan and gain are applied. Effects asked for before the
 // page may play sound (the player's first touch) are dropped; the music starts with the sound.

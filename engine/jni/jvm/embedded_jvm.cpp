@@ -10,7 +10,8 @@
 // Java frame, where local references would otherwise pile up for the life of the process.
 //
 // The JVM's library is opened when a JVM is first asked for, not linked: headless runs and
-// tools never start one, and need not load it.
+// tools never start one, and need not load it. It is looked for where a JDK keeps it
+// (jvm/find_jvm.h); when there is none, the caller says so in its one line.
 
 #include <dlfcn.h>
 #include <jni.h>
@@ -20,6 +21,7 @@
 
 #include "engine/jni.h"
 #include "jni_common.h"
+#include "jvm/find_jvm.h"
 
 namespace engine {
 
@@ -35,16 +37,16 @@ struct JvmLibrary {
 };
 
 bool openJvmLibrary(JvmLibrary* lib) {
-    void* handle = dlopen(VELORINE_JVM_LIBRARY, RTLD_NOW | RTLD_GLOBAL);
-    if (!handle) {
-        std::fprintf(stderr, "jni: cannot load the JVM: %s\n", dlerror());
-        return false;
+    for (const std::string& path : jvmLibraryCandidates(jvmSearchHere())) {
+        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
+        if (!handle) continue;
+        lib->created = reinterpret_cast<decltype(&JNI_GetCreatedJavaVMs)>(
+            dlsym(handle, "JNI_GetCreatedJavaVMs"));
+        lib->create =
+            reinterpret_cast<decltype(&JNI_CreateJavaVM)>(dlsym(handle, "JNI_CreateJavaVM"));
+        if (lib->created && lib->create) return true;
+        std::fprintf(stderr, "jni: %s is not a JVM library\n", path.c_str());
     }
-    lib->created = reinterpret_cast<decltype(&JNI_GetCreatedJavaVMs)>(
-        dlsym(handle, "JNI_GetCreatedJavaVMs"));
-    lib->create = reinterpret_cast<decltype(&JNI_CreateJavaVM)>(dlsym(handle, "JNI_CreateJavaVM"));
-    if (lib->created && lib->create) return true;
-    std::fprintf(stderr, "jni: %s is not a JVM library\n", VELORINE_JVM_LIBRARY);
     return false;
 }
 

@@ -18,6 +18,7 @@
 #include "event_log.h"
 #include "java_classes.h"
 #include "platform/ad_list.h"
+#include "platform/install_paths.h"
 #include "platform/window_renderer.h"
 #include "store_path.h"
 
@@ -102,7 +103,7 @@ std::unique_ptr<DesktopHost> DesktopHost::open(const DesktopOptions& options,
         return nullptr;
     };
 
-    const std::string assets = options.assets.empty() ? VELORINE_DEFAULT_ASSETS : options.assets;
+    const std::string assets = options.assets.empty() ? dataPath("assets") : options.assets;
     std::error_code ec;
     if (!std::filesystem::is_directory(assets, ec))
         return fail(1, "asset folder " + assets + " not found");
@@ -161,7 +162,9 @@ std::unique_ptr<DesktopHost> DesktopHost::open(const DesktopOptions& options,
                                  nullptr);
     host->hasJvm_ = host->jvm_ != nullptr;
     if (!host->jvm_) {
-        std::fprintf(stderr, "velorine: no JVM, so no ads from the Java side\n");
+        std::fprintf(stderr,
+                     "velorine: no Java runtime (set JAVA_HOME to a JDK), so no ads from the "
+                     "Java side\n");
         auto none = makeJniStandIn(nullptr);
         none->setMissing("*");
         host->jvm_ = std::move(none);

@@ -1,5 +1,4 @@
-// Where the Java side is, for the embedded JVM: beside an installed binary, else where the
-// build put it.
+// Where the Java side is, for the embedded JVM: beside the binary or in its data folder.
 
 #include "java_classes.h"
 #include "platform/install_paths.h"
@@ -7,7 +6,7 @@
 namespace velorine::desktop {
 
 std::string javaClassPath() {
-    return installedOr("java", VELORINE_DESKTOP_CLASSES);
+    return dataPath("java");
 }
 
 }  // namespace velorine::desktop

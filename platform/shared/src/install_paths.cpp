@@ -13,13 +13,12 @@ std::string executableDir() {
     return ec ? std::string() : exe.parent_path().string();
 }
 
-std::string installedOr(const std::string& relative, const std::string& built) {
-    const std::string bin = executableDir();
-    if (bin.empty()) return built;
+std::string dataPath(const std::string& relative) {
+    const fs::path bin = executableDir();
     std::error_code ec;
-    const fs::path installed =
-        (fs::path(bin) / VELORINE_DATA_FROM_BIN / relative).lexically_normal();
-    return fs::exists(installed, ec) ? installed.string() : built;
+    if (const fs::path beside = bin / relative; !bin.empty() && fs::exists(beside, ec))
+        return beside.string();
+    return (bin / VELORINE_DATA_FROM_BIN / relative).lexically_normal().string();
 }
 
 }  // namespace velorine

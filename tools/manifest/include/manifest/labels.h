@@ -36,8 +36,6 @@ extern const std::vector<std::string_view> kShapes;
 // naming the line and the problem.
 std::optional<Labels> parseLabels(std::string_view text, std::string* error);
 std::optional<Labels> loadLabels(const std::string& path, std::string* error);
-// The labels beside the manifest of the source tree this build was configured from.
-std::string defaultLabelsPath();
 
 // A rectangle in a picture's pixels, top-left origin.
 struct PixelBox {

@@ -90,7 +90,5 @@ std::optional<Manifest> loadManifest(const std::string& path, std::string* error
 // Names of the manifest's files that are not regular files in `assetDir`, in manifest order.
 std::vector<std::string> missingFiles(const Manifest& manifest, const std::string& assetDir);
 
-// The manifest of the source tree this build was configured from.
-std::string defaultManifestPath();
 
 }  // namespace manifest
