@@ -2,6 +2,7 @@
 # Installs what a fresh Debian 12 machine lacks to build, run and test Velorine, the web build
 # and its browser test included.
 # Idempotent: packages already present are skipped, apt-get runs only when one is missing.
+# Arguments name more packages a script needs beside these (scripts/package.sh: its checkers).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -18,6 +19,7 @@ packages=(
   # the web build: the compiler, the parser its -O2 pass needs, the browser of the test
   emscripten node-acorn chromium dpkg-dev
 )
+packages+=("$@")
 # Debian's node comes without npm; a node from elsewhere usually brings its own.
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 

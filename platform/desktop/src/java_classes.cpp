@@ -6,7 +6,7 @@
 namespace velorine::desktop {
 
 std::string javaClassPath() {
-    return dataPath("java");
+    return dataPath("java/velorine.jar");
 }
 
 }  // namespace velorine::desktop

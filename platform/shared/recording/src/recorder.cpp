@@ -134,7 +134,8 @@ void Recorder::adCallback(std::int64_t frame, std::string_view placement) {
     std::string name(placement);
     std::replace_if(
         name.begin(), name.end(), [](char c) { return c == '\n' || c == '\r' || c == '#'; }, ' ');
-    if (name.find_first_not_of(" \t") == std::string::npos) name = "?";
+    // assign(1, '?'), not = "?": GCC 12 at -O3 warns of an overlapping copy in the latter.
+    if (name.find_first_not_of(" \t") == std::string::npos) name.assign(1, '?');
     add(frame, "ad callback " + name);
 }
 void Recorder::adDismiss(std::int64_t frame) {
