@@ -7,6 +7,7 @@
 
 #include "engine/ads.h"
 #include "engine/engine.h"
+#include "engine/hints.h"
 #include "engine/layer.h"
 #include "platform/host_core.h"
 
@@ -62,6 +63,37 @@ TEST(HostPicture, WhatCoversTheGameDrawsWhenItsLookChanges) {
         h.drawThenStep();
         EXPECT_FALSE(h.core->needsDraw()) << "after " << c.what;
     }
+}
+
+// A screen whose button takes taps once a lock, kept outside the nodes, runs out.
+struct LockedButton : Layer, HintSource {
+    LockedButton() {
+        button->setContentSize({100, 100});
+        button->setPosition(384, 512);
+        addChild(button);
+    }
+    void hints(HintList& out) override { out.tap(button.get(), !locked); }
+    RefPtr<Node> button = Node::create();
+    bool locked = true;
+};
+
+TEST(HostPicture, TheHintsRedrawWhenWhatActsChangesWithoutANodeMoving) {
+    Host h;
+    RefPtr<Scene> scene = Scene::create();
+    auto layer = make<LockedButton>();
+    scene->addChild(layer);
+    h.engine->director().replaceScene(scene);
+    h.drawThenStep();
+    h.drawThenStep();
+    ASSERT_FALSE(h.core->needsDraw());
+    layer->locked = false;
+    EXPECT_FALSE(h.core->needsDraw()) << "the hints are off";
+    h.core->toggleHints();
+    h.drawThenStep();
+    layer->locked = true;
+    EXPECT_TRUE(h.core->needsDraw());
+    h.drawThenStep();
+    EXPECT_FALSE(h.core->needsDraw());
 }
 
 TEST(HostPicture, ARewardedVideoRedrawsWhenItsCountdownShowsAnotherSecond) {
