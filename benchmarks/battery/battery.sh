@@ -101,17 +101,17 @@ window_run() {  # label screen
   game=$!
   window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$game" | head -1)
   goto "$screen"
-  local t0 x0 p0 first p1 t1 x1
+  local t0 x0 p0 first p1 t1 x1 s0 s1
   read -r p0 first < <(presents)
-  t0=$(ticks "$game") x0=$(ticks "$xvfb")
+  s0=$(date +%s.%N) t0=$(ticks "$game") x0=$(ticks "$xvfb")
   sleep "$seconds"
-  t1=$(ticks "$game") x1=$(ticks "$xvfb")
   read -r p1 _ < <(presents)
+  s1=$(date +%s.%N) t1=$(ticks "$game") x1=$(ticks "$xvfb")
   kill "$game"
   wait "$game" 2>/dev/null || true
   game=
   awk -v l="$label" -v s="$screen" -v dt=$((t1 - t0)) -v dx=$((x1 - x0)) -v dp=$((p1 - p0)) \
-    -v hz="$hz" -v sec="$seconds" -v first="$first" \
+    -v hz="$hz" -v sec="$(awk -v a="$s0" -v b="$s1" 'BEGIN{print b - a}')" -v first="$first" \
     'BEGIN{printf "window  %-6s %-5s  cpu %6.1f %%  xvfb %5.1f %%  %6.1f fps  first frame %.3f s\n",
            l, s, 100 * dt / hz / sec, 100 * dx / hz / sec, dp / sec, first}'
   grep -h "no sound" "$work/play.log" | head -1 | sed "s/^/        $label: /" || true

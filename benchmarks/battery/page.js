@@ -60,11 +60,13 @@ function treeTicks(root) {
 const ways = {
   title: async () => sleep(3000),
   map: async (g) => {
+    await sleep(2000); // Play spins in first
     await g.tap(145, 522);
     await g.waitForScene('LevelScreen');
     await sleep(4000);
   },
   spa: async (g) => {
+    await sleep(2000);
     await g.tap(145, 522);
     await g.waitForScene('LevelScreen');
     await sleep(2500);
@@ -90,10 +92,12 @@ async function measure(chromium, url, screen, seconds) {
     const root = browser.process().pid;
     const frames0 = await game.eval(() => window.__drawnFrames);
     const ticks0 = treeTicks(root);
+    const t0 = process.hrtime.bigint();
     await sleep(seconds * 1000);
     const ticks1 = treeTicks(root);
     const frames1 = await game.eval(() => window.__drawnFrames);
-    return { cpu: (100 * (ticks1 - ticks0)) / HZ / seconds, fps: (frames1 - frames0) / seconds };
+    const took = Number(process.hrtime.bigint() - t0) / 1e9;
+    return { cpu: (100 * (ticks1 - ticks0)) / HZ / took, fps: (frames1 - frames0) / took };
   } finally {
     await close();
   }

@@ -104,6 +104,10 @@ bool Engine::exists() {
     return g_current != nullptr;
 }
 
+Director* currentDirector() {
+    return g_current ? g_current->director_.get() : nullptr;
+}
+
 std::string Engine::assetPath(const std::string& file) const {
     return assetDir_.empty() ? file : assetDir_ + "/" + file;
 }

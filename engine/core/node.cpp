@@ -101,10 +101,6 @@ void Node::setLocalZOrder(int z) {
     damage();
 }
 
-void Node::damage() {
-    if (Engine::exists()) Engine::current().director().damage();
-}
-
 // ---- geometry ----
 
 Affine Node::nodeToParentTransform() const {

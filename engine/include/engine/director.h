@@ -128,4 +128,7 @@ class Director {
     std::vector<Claim> claims_;
 };
 
+// The current engine's director; null when there is none, or while the engine takes it down.
+Director* currentDirector();
+
 }  // namespace engine

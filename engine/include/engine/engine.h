@@ -60,6 +60,7 @@ class Engine {
     bool firstReport(const std::string& what) { return reported_.insert(what).second; }
 
   private:
+    friend Director* currentDirector();
     std::string assetDir_;
     Trace* trace_;
     TextureCache textures_;

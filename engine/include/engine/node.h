@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/actions.h"
+#include "engine/director.h"
 #include "engine/geometry.h"
 #include "engine/ref.h"
 
@@ -145,7 +146,9 @@ class Node : public Ref {
   protected:
     // Tells the current engine's director that the next frame must be drawn
     // (Director::needsDraw): what this node shows has changed.
-    static void damage();
+    static void damage() {
+        if (Director* d = currentDirector()) d->damage();
+    }
     template <typename T>
     static void change(T& field, const T& value) {
         if (field == value) return;
