@@ -50,6 +50,10 @@ for f in index.html velorine.js velorine.wasm assets; do
     exit 1
   fi
 done
+# What makes it a phone's app: the icons the pack's generator drew, the web app manifest, the
+# service worker and the list of the site's files in play order.
+python3 "$root/scripts/web_site.py" "$site" --page "$root/platform/web/page" \
+  --icons "$native/icons" --manifest "$root/assets/manifest.txt"
 echo "web: the site is in $site"
 [ -n "$serve" ] || exit 0
 
@@ -59,6 +63,7 @@ if [ -n "$lan" ]; then
     case "$a" in *:*) continue ;; esac
     echo "web: on the network: http://$a:$port/"
   done
+  echo "web: over plain http a phone plays but cannot install the game or keep it offline (see README)"
 fi
 echo "web: open the address below in a browser; Ctrl-C stops the server"
 exec python3 "$root/scripts/web_serve.py" "$site" --host "$host" --port "$port"

@@ -5,7 +5,8 @@ on the same network.
 Only files inside the site folder are served (a path that leaves it, through '..' or a link, is a
 404); the game's files go out with their right types, the wasm as application/wasm, which the
 browser needs to compile it while it downloads; text and wasm are gzipped when the browser
-takes gzip. Prints one line, "serving http://HOST:PORT/ ...", once it listens.
+takes gzip. Every file carries a validator, so a browser (or the game's service worker) that holds
+a file already is answered "not modified" without the body. Prints one line, "serving http://HOST:PORT/ ...", once it listens.
 """
 
 import argparse
@@ -29,9 +30,10 @@ TYPES = {
     ".mp3": "audio/mpeg",
     ".ttf": "font/ttf",
     ".ico": "image/x-icon",
+    ".webmanifest": "application/manifest+json",
 }
 # Pictures and MP3s are compressed already.
-GZIPPED = {".html", ".js", ".wasm", ".json", ".css", ".txt", ".plist", ".xml"}
+GZIPPED = {".html", ".js", ".wasm", ".json", ".css", ".txt", ".plist", ".xml", ".webmanifest"}
 
 
 class SiteHandler(http.server.BaseHTTPRequestHandler):
@@ -71,6 +73,13 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
         except OSError:
             self.send_error(404, "Not found")
             return
+        tag = '"%x-%x"' % (mtime, len(body))
+        if tag in [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]:
+            self.send_response(304)
+            self.send_header("ETag", tag)
+            self.send_header("Cache-Control", "no-cache")
+            self.end_headers()
+            return
         encoding = None
         if ext in GZIPPED and "gzip" in self.headers.get("Accept-Encoding", ""):
             body = self.gzipped(full, mtime, body)
@@ -83,6 +92,7 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
         self.send_header("Vary", "Accept-Encoding")
         # A rebuilt site shows at the next reload.
         self.send_header("Cache-Control", "no-cache")
+        self.send_header("ETag", tag)
         self.send_header("X-Content-Type-Options", "nosniff")
         self.end_headers()
         if with_body:

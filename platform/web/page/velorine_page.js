@@ -1,7 +1,8 @@
 // The page around the canvas: its loop (a turn of the host per animation frame), the Back
-// button, sound after the first gesture, the prefetch of the pack once the title shows, the
-// page that says the game has ended, the autoplay's lines, and what the browser test reads on
-// window.velorine.
+// button, sound after the first gesture, the prefetch of the pack in play order once the title
+// shows (and the service worker told what it should keep), the page that says the game has
+// ended, the autoplay's lines, and what the browser test reads on window.velorine. The loading,
+// failure and waiting pages are index.html's own.
 mergeInto(LibraryManager.library, {
   $VelorinePage__deps: ['$VelorineAudio'],
   $VelorinePage: {
@@ -14,7 +15,8 @@ mergeInto(LibraryManager.library, {
       var page = window.velorine;
       VelorinePage.call('velorine_web_open').then(function(host) {
         if (!host) {
-          page.warn('velorine: the game cannot run in this browser (no usable WebGL)');
+          page.fail('The game cannot draw in this browser: its WebGL does not run the game. ' +
+            'Turn on hardware acceleration in its settings, or open the game in another browser.');
           return;
         }
         VelorinePage.listen(host);
@@ -72,6 +74,13 @@ mergeInto(LibraryManager.library, {
       VelorineAudio.ctx();
       VelorineAudio.onWarning = page.warn;
     },
+    // The service worker keeps what the page fetches while it is in charge; the files fetched
+    // before it took over (the title's, on a first visit) it is told of.
+    keepOffline: function() {
+      var worker = navigator.serviceWorker && navigator.serviceWorker.controller;
+      if (!worker) return;
+      worker.postMessage({keep: VelorineFiles.arrived.slice()});
+    },
     ended: function() {
       window.velorine.ended = true;
       if (VelorineAudio.context) VelorineAudio.context.suspend();
@@ -98,14 +107,20 @@ mergeInto(LibraryManager.library, {
       for (var level = 0; level < 25; level++) unlocked.push(Module['_velorine_web_video_unlocked'](level));
       return {LVLVIDCHK: unlocked};
     };
+    VelorineFiles.onWait = page.showWaiting;
     // The pack's list first: a file it does not have is missing without a request (and the
     // browser's error line for it). Then, after main() has returned, the page's own loop.
-    fetch('assets/files.txt').then(function(r) { return r.ok ? r.text() : null; }, function() {
-      return null;
-    }).then(function(text) {
-      if (text !== null) {
-        VelorineFiles.listed = new Set(text.split('\n').filter(function(f) { return f; }).map(
-            function(f) { return 'assets/' + f; }));
+    var list = page.site ? Promise.resolve(page.site.pack.map(function(f) { return f[0]; })) :
+      fetch('assets/files.txt').then(function(r) { return r.ok ? r.text() : null; }, function() {
+        return null;
+      }).then(function(text) {
+        return text === null ? null : text.split('\n').filter(function(f) { return f; }).map(
+            function(f) { return 'assets/' + f; });
+      });
+    list.then(function(paths) {
+      if (paths) {
+        VelorineFiles.order = paths;
+        VelorineFiles.listed = new Set(paths);
       }
       if (new URLSearchParams(location.search).has('autoplay'))
         VelorinePage.call('velorine_web_autoplay');
@@ -114,7 +129,7 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  velorine_page_ready__deps: ['$VelorineFiles'],
+  velorine_page_ready__deps: ['$VelorineFiles', '$VelorinePage'],
   velorine_page_ready: function() {
     var page = window.velorine;
     page.readyAt = page.firstFrameAt = performance.now();
@@ -123,8 +138,13 @@ mergeInto(LibraryManager.library, {
       return sum + (r.transferSize || 0);
     }, 0);
     page.ready = true;
+    page.shown();
     // The rest of the pack comes in behind the game, so later screens need not wait for it.
-    if (VelorineFiles.listed) VelorineFiles.prefetch(Array.from(VelorineFiles.listed));
+    if (VelorineFiles.order) VelorineFiles.prefetch(VelorineFiles.order, VelorinePage.keepOffline);
+    if (navigator.serviceWorker) {
+      navigator.serviceWorker.addEventListener('controllerchange', VelorinePage.keepOffline);
+    }
+    VelorinePage.keepOffline();
   },
 
   velorine_page_frame: function(frames, seconds, scenePtr, fullScreenPtr, sourcePtr, banner) {
