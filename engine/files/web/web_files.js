@@ -13,7 +13,7 @@ mergeInto(LibraryManager.library, {
     failed: null,    // path -> {attempts, at}: the last attempt found no network (or a server error)
     waiting: null,   // path -> {since, wakeUps}: reads waiting for the file
     fetched: 0,      // bytes that came over the network (or the cache)
-    arrived: [],     // the paths that came, in order (a sound's bytes go once it is decoded)
+    arrived: null,   // the paths that came (a sound's bytes go once it is decoded; not its path)
     listed: null,    // the pack's files when its list is known: others are not asked for
     order: null,     // the same in play order
     onWait: null,    // the page's call-back: (state) with state 'idle', 'waiting' or 'network'
@@ -28,6 +28,7 @@ mergeInto(LibraryManager.library, {
       VelorineFiles.pending = new Map();
       VelorineFiles.failed = new Map();
       VelorineFiles.waiting = new Map();
+      VelorineFiles.arrived = new Set();
       if (typeof window !== 'undefined') {
         window.addEventListener('online', function() { VelorineFiles.retryAll(); });
         window.addEventListener('offline', function() { VelorineFiles.tell(); });
@@ -58,7 +59,7 @@ mergeInto(LibraryManager.library, {
         } else {
           VelorineFiles.failed.delete(path);
           VelorineFiles.held.set(path, entry);
-          if (entry.status === 0) VelorineFiles.arrived.push(path);
+          if (entry.status === 0) VelorineFiles.arrived.add(path);
         }
         VelorineFiles.tell();
         return entry;
@@ -164,19 +165,6 @@ mergeInto(LibraryManager.library, {
       }
       one();
       one();
-    },
-
-    // How many of these files the page holds, and their bytes.
-    heldOf: function(paths) {
-      var files = 0, bytes = 0;
-      paths.forEach(function(p) {
-        var h = VelorineFiles.held.get(p);
-        if (h && h.status === 0) {
-          files++;
-          bytes += h.bytes.length;
-        }
-      });
-      return {files: files, bytes: bytes};
     },
   },
 

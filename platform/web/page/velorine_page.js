@@ -22,11 +22,14 @@ mergeInto(LibraryManager.library, {
         VelorinePage.listen(host);
         // The last turns' lengths in ms (input, game steps and the picture), for the figures.
         page.turnMs = [];
+        page.turnAt = [];
         var busy = false, again = false, next = 0;
         function turn() {
           next = 0;
           busy = true;
           var start = performance.now();
+          page.turnAt.push(start);
+          if (page.turnAt.length > 240) page.turnAt.shift();
           VelorinePage.call('velorine_web_turn', [host]).then(function(going) {
             busy = false;
             page.turnMs.push(performance.now() - start);
@@ -73,13 +76,17 @@ mergeInto(LibraryManager.library, {
       });
       VelorineAudio.ctx();
       VelorineAudio.onWarning = page.warn;
+      // For the tests: the game draws nothing while its context is gone.
+      var canvas = document.getElementById('canvas');
+      canvas.addEventListener('webglcontextlost', function() { page.contextLost = true; });
+      canvas.addEventListener('webglcontextrestored', function() { page.contextLost = false; });
     },
     // The service worker keeps what the page fetches while it is in charge; the files fetched
     // before it took over (the title's, on a first visit) it is told of.
     keepOffline: function() {
       var worker = navigator.serviceWorker && navigator.serviceWorker.controller;
       if (!worker) return;
-      worker.postMessage({keep: VelorineFiles.arrived.slice()});
+      worker.postMessage({keep: Array.from(VelorineFiles.arrived)});
     },
     ended: function() {
       window.velorine.ended = true;
@@ -98,6 +105,12 @@ mergeInto(LibraryManager.library, {
     }});
     Object.defineProperty(page, 'sounds', {get: function() { return VelorineAudio.started.slice(); }});
     Object.defineProperty(page, 'fetched', {get: function() { return VelorineFiles.fetched; }});
+    // How much of the pack has come, for the offline checks.
+    Object.defineProperty(page, 'pack', {get: function() {
+      var order = VelorineFiles.order || [];
+      return {held: order.filter(function(p) { return VelorineFiles.arrived.has(p); }).length,
+              total: order.length};
+    }});
     // The design is stretched onto the whole canvas, which fills the page.
     Object.defineProperty(page, 'view', {get: function() {
       return {x: 0, y: 0, width: window.innerWidth, height: window.innerHeight};
@@ -149,6 +162,7 @@ mergeInto(LibraryManager.library, {
 
   velorine_page_frame: function(frames, seconds, scenePtr, fullScreenPtr, sourcePtr, banner) {
     var page = window.velorine;
+    page.drawn = (page.drawn || 0) + 1;
     page.frames = frames;
     page.time = seconds;
     var scene = UTF8ToString(scenePtr);

@@ -21,10 +21,12 @@ class GamePage {
     page.on('pageerror', (e) => this.errors.push(`uncaught: ${e.message}`));
   }
 
-  // Opens the page and waits for the title's first frame (`ready`), unless told not to.
-  static async open(context, url, label, { ready = true } = {}) {
+  // Opens the page and waits for the title's first frame (`ready`), unless told not to; `before`
+  // runs on the page first (network conditions, scripts for the new document).
+  static async open(context, url, label, { ready = true, viewport = PHONE, before = null } = {}) {
     const page = await context.newPage();
-    await page.setViewport(PHONE);
+    await page.setViewport(viewport);
+    if (before) await before(page);
     const game = new GamePage(page, label);
     await game.load(url, { ready });
     return game;
@@ -153,4 +155,4 @@ class GamePage {
   }
 }
 
-module.exports = { GamePage, sleep };
+module.exports = { GamePage, PHONE, sleep };

@@ -1,0 +1,448 @@
+#!/usr/bin/env node
+// The web build through a phone's life, in Debian's chromium, headless, at a phone's size with
+// real touches through the DevTools protocol: the loading page on a slow line, installability,
+// the GL context lost and given back, the pack kept for offline play and an offline reload, a
+// connection that drops and comes back, the failure pages, the hints by address and by a
+// two-finger tap, and the canvas's pixel budget at a pixel ratio of 3. Each check looks at what
+// the player sees: canvas pixels and the page's words.
+//
+//   node tests/web/phone_life_test.js
+//
+// VELORINE_SITE (default build-web/site), VELORINE_CHROMIUM, VELORINE_WEB_ONLY (a comma list of
+// check names to run) as for browser_test.js. The figures it measures are printed as
+// "figure: ..." lines; they are not checks.
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { findChromium, launch } = require('./lib/browser');
+const { serve } = require('./lib/server');
+const { GamePage, PHONE, sleep } = require('./lib/game_page');
+const png = require('./lib/png');
+
+const root = path.resolve(__dirname, '..', '..');
+const site = path.resolve(process.env.VELORINE_SITE || path.join(root, 'build-web', 'site'));
+const only = process.env.VELORINE_WEB_ONLY ? process.env.VELORINE_WEB_ONLY.split(',') : null;
+
+const AT = { play: [145, 522] };  // the title's Play, in design points
+// The line the issue calls fast 3G: 150 ms each way, 1.6 Mbit/s down.
+const FAST_3G = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
+const NO_LIMITS = { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 };
+// The canvas's most pixels: twice the design's.
+const PIXEL_BUDGET = 2 * 768 * 1024;
+const HINT_TAP = [0, 230, 118];
+
+const results = [];
+function report(name, status, detail) {
+  results.push({ name, status });
+  const tag = { pass: 'PASS', fail: 'FAIL', skip: 'SKIP' }[status];
+  console.log(`${tag} ${name}${detail ? `: ${detail}` : ''}`);
+}
+async function check(name, fn) {
+  if (only && !only.includes(name)) return report(name, 'skip', 'not asked for (VELORINE_WEB_ONLY)');
+  const started = Date.now();
+  try {
+    const r = await fn();
+    report(name, 'pass', `${r ? `${r}, ` : ''}${((Date.now() - started) / 1000).toFixed(1)} s`);
+  } catch (e) {
+    report(name, 'fail', e.message);
+  }
+}
+function expect(ok, what) {
+  if (!ok) throw new Error(what);
+}
+const figure = (line) => console.log(`figure: ${line}`);
+
+// What the player sees on the canvas: the share of pixels that are not (nearly) black, and of
+// those near a colour.
+async function look(game, colour = null) {
+  const img = png.decode(await game.screenshot());
+  let lit = 0, near = 0;
+  const n = img.width * img.height;
+  for (let i = 0; i < n; i++) {
+    const r = img.px[i * 4], g = img.px[i * 4 + 1], b = img.px[i * 4 + 2];
+    if (r + g + b > 60) lit++;
+    if (colour && Math.abs(r - colour[0]) < 30 && Math.abs(g - colour[1]) < 30 && Math.abs(b - colour[2]) < 30) near++;
+  }
+  return { img, lit: lit / n, near: near / n };
+}
+
+async function expectPicture(game, what) {
+  const { lit } = await look(game);
+  expect(lit > 0.5, `${what}: the screen is ${((1 - lit) * 100).toFixed(0)} % black`);
+  return lit;
+}
+
+const text = (game, selector) => game.eval((s) => {
+  const e = document.querySelector(s);
+  return e && !e.hidden && getComputedStyle(e).display !== 'none' ? e.textContent.trim() : null;
+}, selector);
+
+async function cdpOf(game) {
+  if (!game.net) {
+    game.net = await game.page.createCDPSession();
+    await game.net.send('Network.enable');
+  }
+  return game.net;
+}
+async function network(game, conditions) {
+  await (await cdpOf(game)).send('Network.emulateNetworkConditions', conditions);
+}
+
+// Two fingers down together and up: what toggles the hints.
+async function twoFingerTap(game, x, y) {
+  const cdp = await cdpOf(game);
+  const p = await game.toPage(x, y);
+  await cdp.send('Input.dispatchTouchEvent', {
+    type: 'touchStart',
+    touchPoints: [{ x: p.x, y: p.y, id: 1 }, { x: p.x + 60, y: p.y + 20, id: 2 }],
+  });
+  await sleep(60);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+async function toMap(game) {
+  await game.tapUntil(...AT.play, () => window.velorine.scene === 'LevelScreen', 20000, 'the level map');
+  await sleep(2500);  // the map's buttons slide in
+}
+async function backToTitle(game) {
+  await game.eval(() => history.back());
+  await game.waitForScene('HelloWorld', 10000);
+  await sleep(1500);
+}
+
+// From the first byte on a fast-3G line: a loading page at once, its progress rising, then the
+// title; the figures the issue asks for.
+async function loadingOnFast3g(context) {
+  const marks = [];
+  const game = await GamePage.open(context, `${base}index.html?ads=none`, 'fast 3G', {
+    ready: false,
+    before: async (page) => {
+      const cdp = await page.createCDPSession();
+      await cdp.send('Network.enable');
+      await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+      await cdp.send('Network.emulateNetworkConditions', FAST_3G);
+    },
+  });
+  const end = Date.now() + 30000;
+  for (;;) {
+    const m = await game.eval(() => {
+      const l = document.getElementById('loading');
+      return { at: performance.now(), loading: !l.hidden, progress: window.velorine.progress || 0,
+        ready: window.velorine.ready };
+    });
+    marks.push(m);
+    if (m.ready || Date.now() > end) break;
+    await sleep(100);
+  }
+  const shown = await game.eval(() => {
+    const nav = performance.getEntriesByType('navigation')[0];
+    const at = window.velorine.firstFrameAt;
+    const before = performance.getEntriesByType('resource').filter((e) => e.responseEnd <= at);
+    const paint = performance.getEntriesByType('paint').find((p) => p.name === 'first-contentful-paint');
+    return { at, paint: paint ? paint.startTime : null,
+      bytes: before.reduce((s, e) => s + e.transferSize, nav ? nav.transferSize : 0), files: before.length + 1 };
+  });
+  expect(marks[marks.length - 1].ready, 'the title never came on fast 3G');
+  const early = marks.filter((m) => m.at < 500);
+  expect(early.length === 0 || early.every((m) => m.loading), 'no loading page in the first half second');
+  expect(shown.paint !== null && shown.paint < 500, `the first paint came at ${shown.paint} ms`);
+  const progress = marks.filter((m) => !m.ready).map((m) => m.progress);
+  expect(progress.some((p) => p > 0.2 && p < 1), `the progress never moved: ${progress.slice(-5).join(' ')}`);
+  expect(!(await text(game, '#loading')), 'the loading page stays over the title');
+  await expectPicture(game, 'the title on fast 3G');
+  figure(`fast 3G: the loading page painted at ${shown.paint.toFixed(0)} ms, the title's first frame at ` +
+    `${shown.at.toFixed(0)} ms, ${(shown.bytes / 1024).toFixed(0)} KiB in ${shown.files} files before it`);
+  // After Play, how long the game stands still for the map's files on the same line.
+  await game.tap(...AT.play);
+  const tapped = Date.now();
+  await game.waitForScene('LevelScreen', 30000);
+  figure(`fast 3G: Play to the level map ${((Date.now() - tapped) / 1000).toFixed(1)} s`);
+  await game.page.close();
+  return `title at ${(shown.at / 1000).toFixed(1)} s`;
+}
+
+async function installable(game) {
+  const cdp = await cdpOf(game);
+  await game.waitFor(() => navigator.serviceWorker.controller !== null, 20000, 'the service worker');
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  expect(installabilityErrors.length === 0, `installability: ${JSON.stringify(installabilityErrors)}`);
+  const icons = await game.eval(async () => {
+    const links = Array.from(document.querySelectorAll('link[rel~="icon"], link[rel="apple-touch-icon"]'));
+    const manifest = await (await fetch('manifest.webmanifest')).json();
+    const all = links.map((l) => l.getAttribute('href')).concat(manifest.icons.map((i) => i.src));
+    const ok = await Promise.all(all.map(async (h) => (await fetch(h)).ok));
+    return { all, bad: all.filter((h, i) => !ok[i]), manifest };
+  });
+  expect(icons.bad.length === 0, `icons missing: ${icons.bad.join(' ')}`);
+  const m = icons.manifest;
+  expect(m.display === 'standalone' && m.orientation === 'portrait', 'the manifest is not a portrait app');
+  expect(m.icons.some((i) => i.purpose === 'maskable'), 'no maskable icon');
+  return `no installability errors; ${icons.all.length} icons`;
+}
+
+// The context lost as a phone's browser takes it and given back: the same screen again.
+async function contextLossAndRestore(context) {
+  const game = await GamePage.open(context, `${base}index.html?ads=none&freeze=120`, 'context');
+  await game.waitFor(() => window.velorine.frames === 120, 30000, 'the frozen title');
+  await sleep(300);
+  const before = await look(game);
+  const warningsBefore = game.warnings.length;
+  await game.eval(() => {
+    const gl = document.getElementById('canvas').getContext('webgl');
+    window.lossTest = gl.getExtension('WEBGL_lose_context');
+    window.lossTest.loseContext();
+  });
+  await game.waitFor(() => window.velorine.contextLost === true, 5000, 'the context to be lost');
+  await sleep(500);
+  const restored = await game.eval(() => new Promise((resolve) => {
+    const drawn = window.velorine.drawn;
+    const t0 = performance.now();
+    window.lossTest.restoreContext();
+    (function wait() {
+      if (window.velorine.drawn > drawn && !window.velorine.contextLost) resolve(performance.now() - t0);
+      else requestAnimationFrame(wait);
+    })();
+  }));
+  await sleep(300);
+  const after = await look(game);
+  const diff = png.compare(before.img, after.img);
+  expect(diff.meanDiff < 1 && diff.offShare < 0.002,
+    `the screen after the restore differs: mean ${diff.meanDiff.toFixed(2)}, ${(diff.offShare * 100).toFixed(2)} % of cells`);
+  const webgl = game.warnings.slice(warningsBefore).filter((w) => /WebGL/i.test(w));
+  expect(webgl.length < 5, `${webgl.length} WebGL warnings: ${webgl.slice(0, 3).join(' | ')}`);
+  figure(`restoreContext() to the screen drawn again: ${restored.toFixed(0)} ms`);
+  expect(game.errors.length === 0, `console errors: ${game.errors.join(' | ')}`);
+  await game.page.close();
+  return `drawn again ${restored.toFixed(0)} ms after restoreContext()`;
+}
+
+// The whole pack held, then the network gone: the map three times over, then a reload.
+async function offlineAfterPrefetch(game) {
+  await game.waitFor(() => window.velorine.pack && window.velorine.pack.held === window.velorine.pack.total,
+    120000, 'the prefetch of the whole pack');
+  // What the service worker keeps, it keeps by the time the page has told it.
+  await game.waitFor(async () => {
+    const keys = (await caches.keys()).filter((k) => k.startsWith('velorine-pack-'));
+    let n = 0;
+    for (const k of keys) n += (await (await caches.open(k)).keys()).length;
+    return n >= window.velorine.pack.total;
+  }, 60000, 'the service worker to keep the pack');
+  await server.stop();
+  server = null;
+  for (let visit = 1; visit <= 3; visit++) {
+    await toMap(game);
+    await expectPicture(game, `the map, visit ${visit}`);
+    expect((await game.eval(() => window.velorine.waitState)) === 'idle', 'the game waits offline');
+    await backToTitle(game);
+  }
+  return 'the map three times with the server gone';
+}
+
+async function offlineReload(game) {
+  expect(server === null, 'the server is still up');
+  const t0 = Date.now();
+  await game.load(`${base}index.html?ads=none`);
+  const at = await game.eval(() => window.velorine.firstFrameAt);
+  await expectPicture(game, 'the title reloaded offline');
+  await toMap(game);
+  await expectPicture(game, 'the map reloaded offline');
+  figure(`a second visit from the cache: the title's first frame ${at.toFixed(0)} ms after navigation ` +
+    `(${Date.now() - t0} ms in all, server stopped)`);
+  return `title at ${at.toFixed(0)} ms from the cache`;
+}
+
+// A first visit whose connection drops after the title: the map waits with words, and comes
+// when the server is back.
+async function droppedConnection(context) {
+  const game = await GamePage.open(context, `${base}index.html?ads=none`, 'dropped', {
+    before: (page) => page.createCDPSession().then((c) => c.send('Network.enable').then(() =>
+      c.send('Network.emulateNetworkConditions', FAST_3G))),
+  });
+  await server.stop();
+  await network(game, { ...FAST_3G, offline: true });
+  await game.tap(...AT.play);
+  const spinner = await game.waitFor(() => {
+    const w = document.getElementById('waiting');
+    return !w.hidden && w;
+  }, 5000, 'the waiting indicator').then(() => true);
+  const words = await game.waitFor(() => {
+    const w = document.getElementById('waiting');
+    return !w.hidden && w.textContent.trim();
+  }, 8000, 'the words that the game waits for the network');
+  expect(/network/i.test(words), `the waiting line says "${words}"`);
+  const { lit } = await look(game);
+  expect(lit > 0.3, 'a black screen while waiting');
+  server = await serve(site, { port });
+  const back = Date.now();
+  await network(game, NO_LIMITS);  // the browser says it is online again
+  await game.waitForScene('LevelScreen', 30000);
+  await sleep(2500);
+  await expectPicture(game, 'the map once the network is back');
+  expect(!(await text(game, '#waiting')), 'the waiting line stays');
+  await game.page.close();
+  return `${spinner ? 'spinner, then ' : ''}"${words}"; the map ${((Date.now() - back) / 1000).toFixed(1)} s after the server came back`;
+}
+
+// A site with a file cut or missing, or a browser without WebGL or WebAssembly: the page's own
+// words and a Try again that tries again.
+async function failurePages(browser, scratch) {
+  const copy = path.join(scratch, 'site-broken');
+  fs.cpSync(site, copy, { recursive: true, dereference: true });
+  const wasm = path.join(copy, 'velorine.wasm');
+  const whole = fs.readFileSync(wasm);
+  const broken = await serve(copy);
+  const cases = [
+    { name: 'cut wasm', file: 'velorine.wasm', make: () => fs.writeFileSync(wasm, whole.subarray(0, whole.length >> 1)), says: /velorine\.wasm/ },
+    { name: 'no velorine.js', file: 'velorine.js', make: () => fs.renameSync(path.join(copy, 'velorine.js'), path.join(copy, 'gone.js')), says: /velorine\.js/ },
+    { name: 'no WebGL', script: () => { HTMLCanvasElement.prototype.getContext = () => null; }, says: /WebGL/ },
+    { name: 'no WebAssembly', script: () => { delete window.WebAssembly; }, says: /WebAssembly/ },
+  ];
+  const seen = [];
+  try {
+    for (const c of cases) {
+      if (c.make) c.make();
+      const context = await browser.createBrowserContext();
+      const game = await GamePage.open(context, `${broken.url}index.html`, c.name, {
+        ready: false,
+        before: c.script ? (page) => page.evaluateOnNewDocument(c.script) : null,
+      });
+      const why = await game.waitFor(() => {
+        const f = document.getElementById('failed');
+        return !f.hidden && f.textContent.replace(/\s+/g, ' ').trim();
+      }, 20000, `the failure page (${c.name})`);
+      expect(c.says.test(why), `${c.name}: the page says "${why}"`);
+      expect(/Try again/.test(why), `${c.name}: no Try again`);
+      const loads = await game.eval(() => performance.getEntriesByType('navigation').length && performance.timeOrigin);
+      await game.tapElement('#failed button');
+      await game.waitFor((t) => performance.timeOrigin !== t, 5000, 'Try again to load the page again', loads);
+      seen.push(c.name);
+      await context.close();
+    }
+  } finally {
+    await broken.stop();
+  }
+  return seen.join(', ');
+}
+
+// ?hints starts with the outlines; a two-finger tap hides them and shows them again; the tip
+// about it comes on the first launch only.
+async function hints(context) {
+  const plain = await GamePage.open(context, `${base}index.html?ads=none`, 'tip');
+  const tip = await text(plain, '#tip');
+  expect(tip && /two fingers/i.test(tip), `no tip on the first launch: ${tip}`);
+  await plain.load(`${base}index.html?ads=none`);
+  expect(!(await text(plain, '#tip')), 'the tip again on the second launch');
+  await plain.page.close();
+
+  const game = await GamePage.open(context, `${base}index.html?ads=none&hints`, 'hints');
+  await game.waitForGameTime(3);
+  const on = (await look(game, HINT_TAP)).near;
+  expect(on > 0.002, `?hints shows no outlines (${(on * 100).toFixed(2)} % green)`);
+  await twoFingerTap(game, 384, 200);
+  await sleep(400);
+  const off = (await look(game, HINT_TAP)).near;
+  expect(off < on / 4, `the two-finger tap left the outlines (${(off * 100).toFixed(2)} % green)`);
+  expect((await game.scene()) === 'HelloWorld', 'the two-finger tap reached the game');
+  await twoFingerTap(game, 384, 200);
+  await sleep(400);
+  const again = (await look(game, HINT_TAP)).near;
+  expect(again > on / 2, 'the second two-finger tap did not bring them back');
+  await game.page.close();
+  return `outlines ${(on * 100).toFixed(1)} % → ${(off * 100).toFixed(2)} % → ${(again * 100).toFixed(1)} %`;
+}
+
+// The canvas's backing store within its budget at ratio 3; the frame intervals idle and
+// scrubbing at ratio 3 against 1, on the same screen, as figures.
+async function pixelBudget(browser) {
+  const figures = {};
+  for (const ratio of [1, 3]) {
+    const context = await browser.createBrowserContext();
+    const game = await GamePage.open(context, `${base}index.html?ads=none`, `ratio ${ratio}`,
+      { viewport: { ...PHONE, deviceScaleFactor: ratio } });
+    await toMap(game);
+    const canvas = await game.eval(() => {
+      const c = document.getElementById('canvas');
+      return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight };
+    });
+    const pixels = canvas.w * canvas.h;
+    expect(pixels <= PIXEL_BUDGET * 1.01, `ratio ${ratio}: the canvas is ${canvas.w}x${canvas.h}`);
+    if (ratio === 1) expect(canvas.w === canvas.cssW, `ratio 1: the canvas is ${canvas.w} wide on ${canvas.cssW}`);
+    await expectPicture(game, `the map at ratio ${ratio}`);
+    const intervals = () => game.eval(() => {
+      const t = window.velorine.turnAt.slice(-60);
+      const d = t.slice(1).map((v, i) => v - t[i]).sort((a, b) => a - b);
+      return d.length ? d[Math.floor(d.length / 2)] : null;
+    });
+    await sleep(1500);
+    const idle = await intervals();
+    // Scrubbing: a finger dragged over the map for a second and a half.
+    const cdp = await cdpOf(game);
+    const from = await game.toPage(200, 300);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: from.x, y: from.y, id: 1 }] });
+    for (let i = 0; i < 90; i++) {
+      await cdp.send('Input.dispatchTouchEvent', {
+        type: 'touchMove', touchPoints: [{ x: from.x + 100 * Math.sin(i / 6), y: from.y + 40 * Math.cos(i / 6), id: 1 }],
+      });
+      await sleep(16);
+    }
+    const busy = await intervals();
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    figures[ratio] = { canvas, idle, busy };
+    await context.close();
+  }
+  const f1 = figures[1], f3 = figures[3];
+  figure(`ratio 1: canvas ${f1.canvas.w}x${f1.canvas.h}, frame interval idle ${f1.idle.toFixed(1)} ms, scrubbing ${f1.busy.toFixed(1)} ms`);
+  figure(`ratio 3: canvas ${f3.canvas.w}x${f3.canvas.h}, frame interval idle ${f3.idle.toFixed(1)} ms, scrubbing ${f3.busy.toFixed(1)} ms ` +
+    `(${(f3.idle / f1.idle).toFixed(2)}x and ${(f3.busy / f1.busy).toFixed(2)}x ratio 1)`);
+  return `ratio 3 canvas ${f3.canvas.w}x${f3.canvas.h} on ${f3.canvas.cssW}x${f3.canvas.cssH}`;
+}
+
+let server = null, base = '', port = 0;
+
+async function main() {
+  const chromium = findChromium();
+  if (!chromium || !fs.existsSync(path.join(site, 'sw.js'))) {
+    report('setup', 'fail', !chromium ? 'no chromium on PATH (set VELORINE_CHROMIUM)'
+      : `no finished site in ${site} (bash scripts/web.sh --build-only)`);
+    return;
+  }
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'velorine-phone-test-'));
+  server = await serve(site);
+  base = server.url;
+  port = server.port;
+  const { browser, close } = await launch(chromium);
+  try {
+    await check('fast-3g', async () => loadingOnFast3g(await browser.createBrowserContext()));
+    await check('context-loss', async () => contextLossAndRestore(await browser.createBrowserContext()));
+    await check('hints', async () => hints(await browser.createBrowserContext()));
+    await check('pixel-budget', () => pixelBudget(browser));
+    await check('failure-pages', () => failurePages(browser, scratch));
+    await check('dropped-connection', async () => {
+      try {
+        return await droppedConnection(await browser.createBrowserContext());
+      } finally {
+        if (!server) server = await serve(site, { port });
+      }
+    });
+    // One visit through install, the prefetch, offline play and an offline reload.
+    const context = await browser.createBrowserContext();
+    const game = await GamePage.open(context, `${base}index.html?ads=none`, 'offline');
+    await check('installable', () => installable(game));
+    await check('offline-after-prefetch', () => offlineAfterPrefetch(game));
+    await check('offline-reload', () => offlineReload(game));
+  } finally {
+    await close();
+    if (server) await server.stop();
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+}
+
+main()
+  .catch((e) => report('setup', 'fail', e.message))
+  .finally(() => {
+    const n = (s) => results.filter((r) => r.status === s).length;
+    const skipped = n('skip') ? `, ${n('skip')} skipped` : '';
+    console.log(`${n('pass')} passed, ${n('fail')} failed${skipped}`);
+    process.exitCode = n('fail') ? 1 : 0;
+  });
