@@ -6,6 +6,8 @@
 #   bash scripts/web.sh --host ADDR      serve on that address only
 #   bash scripts/web.sh --port N         another port
 #   bash scripts/web.sh --build-only     build build-web/site/ and stop (tests, CI)
+#   bash scripts/web.sh --lan --cert CERT.pem --key KEY.pem
+#                                        serve https, so a phone can install it and play offline
 #
 # The placeholder pack comes from the native build (its generator runs on this machine), in
 # BUILD_DIR (default build/); zlib, libpng and pugixml are built to wasm by web_deps.sh.
@@ -14,14 +16,16 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 native="${BUILD_DIR:-$root/build}"
 out="${WEB_BUILD_DIR:-$root/build-web}"
 
-host=127.0.0.1 port=8080 serve=1 lan=
+host=127.0.0.1 port=8080 serve=1 lan= tls=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --build-only) serve= ;;
     --lan) host=0.0.0.0 lan=1 ;;
     --host) host="${2:?--host needs an address}"; shift ;;
     --port) port="${2:?--port needs a number}"; shift ;;
-    -h | --help) sed -n '2,11s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    --cert) tls+=(--cert "${2:?--cert needs a file}"); shift ;;
+    --key) tls+=(--key "${2:?--key needs a file}"); shift ;;
+    -h | --help) sed -n '2,15s/^# \{0,1\}//p' "$0"; exit 0 ;;
     *) echo "web: unknown option $1 (try --help)" >&2; exit 2 ;;
   esac
   shift
@@ -59,11 +63,14 @@ echo "web: the site is in $site"
 
 if [ -n "$lan" ]; then
   # Where a phone on the same network finds it; the server listens on all of them.
+  scheme=http
+  [ ${#tls[@]} -eq 0 ] || scheme=https
   for a in $(hostname -I 2>/dev/null); do
     case "$a" in *:*) continue ;; esac
-    echo "web: on the network: http://$a:$port/"
+    echo "web: on the network: $scheme://$a:$port/"
   done
-  echo "web: over plain http a phone plays but cannot install the game or keep it offline (see README)"
+  [ ${#tls[@]} -gt 0 ] ||
+    echo "web: over plain http a phone plays but cannot install the game or keep it offline (see README)"
 fi
 echo "web: open the address below in a browser; Ctrl-C stops the server"
-exec python3 "$root/scripts/web_serve.py" "$site" --host "$host" --port "$port"
+exec python3 "$root/scripts/web_serve.py" "$site" --host "$host" --port "$port" ${tls[@]+"${tls[@]}"}

@@ -13,6 +13,7 @@ import argparse
 import gzip
 import http.server
 import os
+import ssl
 import sys
 import threading
 import urllib.parse
@@ -120,7 +121,11 @@ def main():
                         help="address to listen on (default 127.0.0.1; 0.0.0.0 for the LAN)")
     parser.add_argument("--port", type=int, default=8080, help="port (0: any free one)")
     parser.add_argument("--verbose", action="store_true", help="log every request")
+    parser.add_argument("--cert", help="serve https with this certificate (PEM), for a phone to install")
+    parser.add_argument("--key", help="the certificate's private key (PEM)")
     args = parser.parse_args()
+    if bool(args.cert) != bool(args.key):
+        sys.exit("web serve: --cert and --key go together")
 
     root = os.path.realpath(args.site)
     if not os.path.isfile(os.path.join(root, "index.html")):
@@ -133,12 +138,21 @@ def main():
     except OSError as e:
         sys.exit("web serve: cannot listen on %s:%d: %s" % (args.host, args.port, e.strerror))
     server.verbose = args.verbose
+    scheme = "http"
+    if args.cert:
+        tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        try:
+            tls.load_cert_chain(args.cert, args.key)
+        except (OSError, ssl.SSLError) as e:
+            sys.exit("web serve: cannot use the certificate: %s" % e)
+        server.socket = tls.wrap_socket(server.socket, server_side=True)
+        scheme = "https"
     host, port = server.server_address[:2]
     if host == "0.0.0.0":
-        print("serving http://127.0.0.1:%d/ here, and on every address of this machine" % port,
-              flush=True)
+        print("serving %s://127.0.0.1:%d/ here, and on every address of this machine"
+              % (scheme, port), flush=True)
     else:
-        print("serving http://%s:%d/" % (host, port), flush=True)
+        print("serving %s://%s:%d/" % (scheme, host, port), flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

@@ -30,8 +30,8 @@ GROUP_ORDER = [
     ("Particles", 5),
 ]
 FIRST_LEVEL_RANK = 10
-# What the title needs before it shows: the shared files and its own.
-TITLE_RANKS = {0, 1}
+# What the title needs before it shows, asked for beside the program: its own pictures.
+TITLE_RANKS = {1}
 ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 180, 192, 256, 512]
 FAVICON_SIZES = [16, 32, 48]
 

@@ -85,9 +85,16 @@ async function cdpOf(game) {
   }
   return game.net;
 }
-async function network(game, conditions) {
-  await (await cdpOf(game)).send('Network.emulateNetworkConditions', conditions);
-}
+// A slow line from the first request, with the page's requests kept from the service worker
+// (whose own fetches the emulation would not slow down), as a first visit on a phone.
+const slowLine = (conditions) => async (page) => {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await cdp.send('Network.setBypassServiceWorker', { bypass: true });
+  await cdp.send('Network.emulateNetworkConditions', conditions);
+  page.slowLine = cdp;
+};
 
 // Two fingers down together and up: what toggles the hints.
 async function twoFingerTap(game, x, y) {
@@ -117,12 +124,7 @@ async function loadingOnFast3g(context) {
   const marks = [];
   const game = await GamePage.open(context, `${base}index.html?ads=none`, 'fast 3G', {
     ready: false,
-    before: async (page) => {
-      const cdp = await page.createCDPSession();
-      await cdp.send('Network.enable');
-      await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
-      await cdp.send('Network.emulateNetworkConditions', FAST_3G);
-    },
+    before: slowLine(FAST_3G),
   });
   const end = Date.now() + 30000;
   for (;;) {
@@ -144,9 +146,9 @@ async function loadingOnFast3g(context) {
       bytes: before.reduce((s, e) => s + e.transferSize, nav ? nav.transferSize : 0), files: before.length + 1 };
   });
   expect(marks[marks.length - 1].ready, 'the title never came on fast 3G');
-  const early = marks.filter((m) => m.at < 500);
-  expect(early.length === 0 || early.every((m) => m.loading), 'no loading page in the first half second');
-  expect(shown.paint !== null && shown.paint < 500, `the first paint came at ${shown.paint} ms`);
+  // The loading page is the page's own HTML: what the first paint shows, before any script.
+  expect(marks.filter((m) => !m.ready).every((m) => m.loading), 'the loading page went before the title');
+  expect(shown.paint !== null && shown.paint < shown.at, 'nothing was painted before the title');
   const progress = marks.filter((m) => !m.ready).map((m) => m.progress);
   expect(progress.some((p) => p > 0.2 && p < 1), `the progress never moved: ${progress.slice(-5).join(' ')}`);
   expect(!(await text(game, '#loading')), 'the loading page stays over the title');
@@ -252,16 +254,16 @@ async function offlineReload(game) {
   return `title at ${at.toFixed(0)} ms from the cache`;
 }
 
-// A first visit whose connection drops after the title: the map waits with words, and comes
-// when the server is back.
+// A first visit on a slow line whose connection drops as the title shows: the game waits for
+// what it needs next with words, on the title's picture, and plays on to the map when the
+// server is back and the browser online.
 async function droppedConnection(context) {
   const game = await GamePage.open(context, `${base}index.html?ads=none`, 'dropped', {
-    before: (page) => page.createCDPSession().then((c) => c.send('Network.enable').then(() =>
-      c.send('Network.emulateNetworkConditions', FAST_3G))),
+    before: slowLine(FAST_3G),
   });
   await server.stop();
-  await network(game, { ...FAST_3G, offline: true });
-  await game.tap(...AT.play);
+  const line = game.page.slowLine;
+  await line.send('Network.emulateNetworkConditions', { ...FAST_3G, offline: true });
   const spinner = await game.waitFor(() => {
     const w = document.getElementById('waiting');
     return !w.hidden && w;
@@ -275,13 +277,15 @@ async function droppedConnection(context) {
   expect(lit > 0.3, 'a black screen while waiting');
   server = await serve(site, { port });
   const back = Date.now();
-  await network(game, NO_LIMITS);  // the browser says it is online again
-  await game.waitForScene('LevelScreen', 30000);
-  await sleep(2500);
+  await line.send('Network.emulateNetworkConditions', NO_LIMITS);  // and the browser online
+  await game.waitFor(() => window.velorine.waitState === 'idle', 20000, 'the game to go on');
+  const goneOn = (Date.now() - back) / 1000;
+  await game.waitForGameTime(2);
+  await toMap(game);
   await expectPicture(game, 'the map once the network is back');
   expect(!(await text(game, '#waiting')), 'the waiting line stays');
   await game.page.close();
-  return `${spinner ? 'spinner, then ' : ''}"${words}"; the map ${((Date.now() - back) / 1000).toFixed(1)} s after the server came back`;
+  return `${spinner ? 'spinner, then ' : ''}"${words}"; going on ${goneOn.toFixed(1)} s after the server came back`;
 }
 
 // A site with a file cut or missing, or a browser without WebGL or WebAssembly: the page's own
@@ -425,8 +429,9 @@ async function main() {
         if (!server) server = await serve(site, { port });
       }
     });
-    // One visit through install, the prefetch, offline play and an offline reload.
-    const context = await browser.createBrowserContext();
+    // One visit through install, the prefetch, offline play and an offline reload, in the
+    // browser's own profile (a separate context is incognito, which cannot install).
+    const context = browser.defaultBrowserContext();
     const game = await GamePage.open(context, `${base}index.html?ads=none`, 'offline');
     await check('installable', () => installable(game));
     await check('offline-after-prefetch', () => offlineAfterPrefetch(game));

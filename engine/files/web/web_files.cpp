@@ -1,6 +1,7 @@
 // Pack files fetched from the page's server. A read of a file not fetched yet waits for it:
-// the wait hands the browser its loop back (the game stands still meanwhile), so the title
-// needs only its own files. Files the page has prefetched, or read before, come at once.
+// the wait hands the browser its loop back (the game stands still meanwhile, and the page says
+// so), so the title needs only its own files. Without a network the wait goes on until the file
+// comes. Files the page has prefetched, or read before, come at once: all are kept.
 
 #include <algorithm>
 #include <cstdint>

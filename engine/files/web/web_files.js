@@ -39,7 +39,8 @@ mergeInto(LibraryManager.library, {
     attempt: function(path) {
       var pending = VelorineFiles.pending.get(path);
       if (pending) return pending;
-      pending = fetch(path).then(function(response) {
+      var early = Module['takeEarlyFetch'] && Module['takeEarlyFetch'](path);
+      pending = (early || fetch(path)).then(function(response) {
         if (response.status === 404) return {status: 1};
         if (!response.ok) return {status: 2, server: true};
         return response.arrayBuffer().then(function(buffer) {
@@ -125,13 +126,6 @@ mergeInto(LibraryManager.library, {
       });
     },
 
-    // Whether the game stands still for a file.
-    reading: function() {
-      var any = false;
-      VelorineFiles.waiting.forEach(function(wait) { any = any || !wait.quiet; });
-      return any;
-    },
-
     // Tells the page whether a read is waiting, and whether for long or without a network.
     tell: function() {
       var state = 'idle', now = performance.now();
@@ -147,24 +141,19 @@ mergeInto(LibraryManager.library, {
       if (VelorineFiles.onWait) VelorineFiles.onWait(state);
     },
 
-    // Fetches the files in the order given, two at a time, behind the game: none starts while a
-    // read waits, and one that fails waits for the network to come back (or to be needed).
+    // Fetches the files in the order given, three at a time, behind the game; one that fails
+    // waits for the network to come back (or to be needed).
     prefetch: function(paths, done) {
-      var next = 0, running = 2;
+      var next = 0, side = 3, running = side;
       function one() {
         while (next < paths.length && VelorineFiles.held.has(paths[next])) next++;
         if (next >= paths.length) {
           if (--running === 0 && done) done();
           return;
         }
-        if (VelorineFiles.reading()) {
-          setTimeout(one, 100);
-          return;
-        }
         VelorineFiles.attempt(paths[next++]).then(one);
       }
-      one();
-      one();
+      for (var i = 0; i < side; i++) one();
     },
   },
 

@@ -105,6 +105,9 @@ mergeInto(LibraryManager.library, {
     }});
     Object.defineProperty(page, 'sounds', {get: function() { return VelorineAudio.started.slice(); }});
     Object.defineProperty(page, 'fetched', {get: function() { return VelorineFiles.fetched; }});
+    Object.defineProperty(page, 'waitingFor', {get: function() {
+      return Array.from(VelorineFiles.waiting.keys());
+    }});
     // How much of the pack has come, for the offline checks.
     Object.defineProperty(page, 'pack', {get: function() {
       var order = VelorineFiles.order || [];
@@ -123,13 +126,15 @@ mergeInto(LibraryManager.library, {
     VelorineFiles.onWait = page.showWaiting;
     // The pack's list first: a file it does not have is missing without a request (and the
     // browser's error line for it). Then, after main() has returned, the page's own loop.
-    var list = page.site ? Promise.resolve(page.site.pack.map(function(f) { return f[0]; })) :
-      fetch('assets/files.txt').then(function(r) { return r.ok ? r.text() : null; }, function() {
+    var list = page.siteList.then(function(site) {
+      if (site) return site.pack.map(function(f) { return f[0]; });
+      return fetch('assets/files.txt').then(function(r) { return r.ok ? r.text() : null; }, function() {
         return null;
       }).then(function(text) {
         return text === null ? null : text.split('\n').filter(function(f) { return f; }).map(
             function(f) { return 'assets/' + f; });
       });
+    });
     list.then(function(paths) {
       if (paths) {
         VelorineFiles.order = paths;
@@ -160,9 +165,12 @@ mergeInto(LibraryManager.library, {
     VelorinePage.keepOffline();
   },
 
+  velorine_page_drawn: function() {
+    window.velorine.drawn = (window.velorine.drawn || 0) + 1;
+  },
+
   velorine_page_frame: function(frames, seconds, scenePtr, fullScreenPtr, sourcePtr, banner) {
     var page = window.velorine;
-    page.drawn = (page.drawn || 0) + 1;
     page.frames = frames;
     page.time = seconds;
     var scene = UTF8ToString(scenePtr);

@@ -10,6 +10,8 @@ void velorine_page_ready();
 // full-screen ad showing ("" for none) and `source` whose it is ("admob", "java").
 void velorine_page_frame(double frames, double seconds, const char* scene, const char* fullScreen,
                          const char* source, int banner);
+// A picture was drawn on the canvas.
+void velorine_page_drawn();
 // The game set this key in its store.
 void velorine_page_store_write(const char* key);
 // The value of a parameter of the page's address (malloc'd), or null when it has none.

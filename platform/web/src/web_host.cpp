@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,7 +42,9 @@ EMSCRIPTEN_WEBGL_CONTEXT_HANDLE makeContext(const Application::GlAttributes& gl)
 Size fitCanvas(Size* cssSize) {
     double w = 0, h = 0;
     emscripten_get_element_css_size(kCanvas, &w, &h);
-    const double ratio = emscripten_get_device_pixel_ratio();
+    double ratio = emscripten_get_device_pixel_ratio();
+    if (w > 0 && h > 0 && w * h * ratio * ratio > kPixelBudget)
+        ratio = std::sqrt(kPixelBudget / (w * h));
     const int pw = static_cast<int>(w * ratio + 0.5), ph = static_cast<int>(h * ratio + 0.5);
     emscripten_set_canvas_element_size(kCanvas, pw, ph);
     if (cssSize) *cssSize = {static_cast<float>(w), static_cast<float>(h)};
@@ -80,6 +83,7 @@ std::optional<PageOptions> pageOptions() {
         }
         options.freezeAt = n;
     }
+    options.hints = param("hints").has_value();
     return options;
 }
 
@@ -111,6 +115,7 @@ std::unique_ptr<WebHost> WebHost::open(const PageOptions& options) {
     host->engine_ = std::make_unique<Engine>(kAssetDir, std::move(b), nullptr,
                                              static_cast<std::uint32_t>(emscripten_random() * 4e9));
     host->core_ = std::make_unique<host::HostCore>(*host->engine_, shown);
+    host->core_->setHints(options.hints);
 
     GameApp& app = velorine::nativeInit();
     host->core_->attach(app);
@@ -150,19 +155,58 @@ void WebHost::listen() {
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibility);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onResize);
+    emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE, onContext);
+    emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_TRUE, onContext);
 }
+
+// Lost: true, so the page prevents the default, which is never to give the context back.
+EM_BOOL WebHost::onContext(int type, const void*, void* self) {
+    WebHost& host = *static_cast<WebHost*>(self);
+    const bool lost = type == EMSCRIPTEN_EVENT_WEBGLCONTEXTLOST;
+    if (lost) host.contextLost_ = true;  // no more drawing from here, even in a turn under way
+    host.queue_.push_back({lost ? Event::ContextLost : Event::ContextRestored, {}});
+    return EM_TRUE;
+}
+
+namespace {
+
+// A second finger this soon after the first makes a two-finger tap, if both are up again within
+// the second limit.
+constexpr double kTwoFingerGapMs = 250;
+constexpr double kTwoFingerTapMs = 600;
+
+}  // namespace
 
 EM_BOOL WebHost::onTouch(int type, const EmscriptenTouchEvent* e, void* self) {
     WebHost& host = *static_cast<WebHost*>(self);
+    TwoFingers& two = host.fingers_;
+    const double now = emscripten_get_now();
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
         const Vec2 at{static_cast<float>(t.clientX), static_cast<float>(t.clientY)};
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-            if (host.finger_ >= 0) continue;  // the first finger drives the game
+            if (two.down++ == 0) {
+                two = {1, now, false};
+            } else if (two.down == 2 && !two.gesture && now - two.since <= kTwoFingerGapMs) {
+                // The first finger's press is taken back: the pair is a gesture, not a tap.
+                two.gesture = true;
+                if (host.finger_ >= 0) host.queue_.push_back({Event::Cancel, at});
+                host.finger_ = -1;
+            }
+            if (host.finger_ >= 0 || two.gesture) continue;  // the first finger drives the game
             host.finger_ = t.identifier;
             host.queue_.push_back({Event::Down, at});
-        } else if (t.identifier == host.finger_) {
+            continue;
+        }
+        if (type != EMSCRIPTEN_EVENT_TOUCHMOVE) {
+            two.down = std::max(0, two.down - 1);
+            if (two.down == 0 && two.gesture) {
+                if (now - two.since <= kTwoFingerTapMs) host.queue_.push_back({Event::Hints, {}});
+                two.gesture = false;
+            }
+        }
+        if (t.identifier == host.finger_) {
             if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
                 host.queue_.push_back({Event::Move, at});
             } else {
@@ -188,9 +232,15 @@ EM_BOOL WebHost::onMouse(int type, const EmscriptenMouseEvent* e, void* self) {
 }
 
 EM_BOOL WebHost::onKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
+    WebHost& host = *static_cast<WebHost*>(self);
+    if (std::strcmp(e->key, "F1") == 0) {
+        if (type == EMSCRIPTEN_EVENT_KEYDOWN && !e->repeat)
+            host.queue_.push_back({Event::Hints, {}});
+        return EM_TRUE;
+    }
     const bool back = std::strcmp(e->key, "Escape") == 0 || std::strcmp(e->key, "Backspace") == 0;
     if (!back) return EM_FALSE;
-    if (type == EMSCRIPTEN_EVENT_KEYUP) static_cast<WebHost*>(self)->back();
+    if (type == EMSCRIPTEN_EVENT_KEYUP) host.back();
     return EM_TRUE;
 }
 
@@ -219,12 +269,14 @@ bool WebHost::frame() {
         frames_ += steps;
     }
     if (d.hasEnded()) return false;
-    if (!core_->inBackground()) {
+    if (!core_->inBackground() && !contextLost_) {
         // A picture only for a step of game time (or, with the game stopped, for what an event
-        // changed) and only when it differs: the canvas keeps showing the last one.
+        // changed) and only when it differs: the canvas keeps showing the last one. A context
+        // given back starts blank, and is drawn at once.
         const bool running = d.isAnimating();
-        if ((steps > 0 || !running || !drawn_) && core_->needsDraw()) {
+        if ((steps > 0 || !running || !drawn_ || blank_) && core_->needsDraw()) {
             draw();
+            blank_ = false;
             if (!drawn_) {
                 drawn_ = true;
                 pageReady();
@@ -254,6 +306,7 @@ void WebHost::draw() {
                                     static_cast<int>(buffer_.height));
     core_->draw(*renderer_);
     renderer_->endFrame();
+    velorine_page_drawn();
 }
 
 void WebHost::handle(const Event& e) {
@@ -266,6 +319,12 @@ void WebHost::handle(const Event& e) {
             break;
         case Event::Up:
             core_->release(toDesign(e.page));
+            break;
+        case Event::Cancel:
+            core_->release({-1e4f, -1e4f});  // far off the design: no button under it
+            break;
+        case Event::Hints:
+            core_->toggleHints();
             break;
         case Event::Back:
             core_->back();
@@ -281,6 +340,19 @@ void WebHost::handle(const Event& e) {
             buffer_ = fitCanvas(&css_);
             engine_->director().setWindowSize(buffer_);
             core_->redraw();  // a canvas sized anew starts blank
+            break;
+        case Event::ContextLost:
+            contextLost_ = true;
+            renderer_->gl()->deviceLost(false);  // the browser took the objects with it
+            break;
+        case Event::ContextRestored:
+            emscripten_webgl_make_context_current(context_);
+            // Drawn again only once the renderer has its objects back.
+            contextLost_ = !renderer_->gl()->deviceRestored();
+            buffer_ = fitCanvas(&css_);
+            engine_->director().setWindowSize(buffer_);
+            core_->redraw();
+            blank_ = true;
             break;
     }
 }
