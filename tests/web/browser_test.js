@@ -19,13 +19,13 @@ const { findChromium, launch } = require('./lib/browser');
 const { serve } = require('./lib/server');
 const { GamePage, sleep } = require('./lib/game_page');
 const png = require('./lib/png');
+const { check, expect, report, run } = require('./lib/checks');
 
 const root = path.resolve(__dirname, '..', '..');
 const site = path.resolve(process.env.VELORINE_SITE || path.join(root, 'build-web', 'site'));
 const velorine = path.resolve(process.env.VELORINE_BIN || path.join(root, 'build', 'velorine'));
 // Both title screenshots stay here for a look.
 const outDir = path.join(root, 'out', 'web-test');
-const only = process.env.VELORINE_WEB_ONLY ? process.env.VELORINE_WEB_ONLY.split(',') : null;
 
 // Where the native runs tap, in design points (768 x 1024, y up): the middles of the boxes a
 // `velorine sim` dump gives at rest.
@@ -43,29 +43,6 @@ const TITLE_FRAMES = 180;
 // A picture the title shows, taken out of a copy of the site.
 const MISSING_PICTURE = 'MSChar1.png';
 const AUTOPLAY_TIMEOUT_MS = Number(process.env.VELORINE_AUTOPLAY_TIMEOUT || 1200) * 1000;
-
-const results = [];
-function report(name, status, detail) {
-  results.push({ name, status });
-  const tag = { pass: 'PASS', fail: 'FAIL', skip: 'SKIP' }[status];
-  console.log(`${tag} ${name}${detail ? `: ${detail}` : ''}`);
-}
-
-// Runs one check; one that throws fails with its message.
-async function check(name, fn) {
-  if (only && !only.includes(name)) return report(name, 'skip', 'not asked for (VELORINE_WEB_ONLY)');
-  const started = Date.now();
-  try {
-    const r = await fn();
-    report(name, 'pass', `${r ? `${r}, ` : ''}${((Date.now() - started) / 1000).toFixed(1)} s`);
-  } catch (e) {
-    report(name, 'fail', e.message);
-  }
-}
-
-function expect(ok, what) {
-  if (!ok) throw new Error(what);
-}
 
 async function titleMatchesNative(game, scratch) {
   await game.waitFor((n) => window.velorine.frames === n, 30000, `frame ${TITLE_FRAMES}`, TITLE_FRAMES);
@@ -261,11 +238,4 @@ async function main() {
   }
 }
 
-main()
-  .catch((e) => report('setup', 'fail', e.message))
-  .finally(() => {
-    const n = (s) => results.filter((r) => r.status === s).length;
-    const skipped = n('skip') ? `, ${n('skip')} skipped` : '';
-    console.log(`${n('pass')} passed, ${n('fail')} failed${skipped}`);
-    process.exitCode = n('fail') ? 1 : 0;
-  });
+run(main);

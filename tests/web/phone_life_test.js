@@ -19,10 +19,10 @@ const { findChromium, launch } = require('./lib/browser');
 const { serve } = require('./lib/server');
 const { GamePage, PHONE, sleep } = require('./lib/game_page');
 const png = require('./lib/png');
+const { check, expect, report, run } = require('./lib/checks');
 
 const root = path.resolve(__dirname, '..', '..');
 const site = path.resolve(process.env.VELORINE_SITE || path.join(root, 'build-web', 'site'));
-const only = process.env.VELORINE_WEB_ONLY ? process.env.VELORINE_WEB_ONLY.split(',') : null;
 
 const AT = { play: [145, 522] };  // the title's Play, in design points
 // The line the issue calls fast 3G: 150 ms each way, 1.6 Mbit/s down.
@@ -32,25 +32,6 @@ const NO_LIMITS = { offline: false, latency: 0, downloadThroughput: -1, uploadTh
 const PIXEL_BUDGET = 2 * 768 * 1024;
 const HINT_TAP = [0, 230, 118];
 
-const results = [];
-function report(name, status, detail) {
-  results.push({ name, status });
-  const tag = { pass: 'PASS', fail: 'FAIL', skip: 'SKIP' }[status];
-  console.log(`${tag} ${name}${detail ? `: ${detail}` : ''}`);
-}
-async function check(name, fn) {
-  if (only && !only.includes(name)) return report(name, 'skip', 'not asked for (VELORINE_WEB_ONLY)');
-  const started = Date.now();
-  try {
-    const r = await fn();
-    report(name, 'pass', `${r ? `${r}, ` : ''}${((Date.now() - started) / 1000).toFixed(1)} s`);
-  } catch (e) {
-    report(name, 'fail', e.message);
-  }
-}
-function expect(ok, what) {
-  if (!ok) throw new Error(what);
-}
 const figure = (line) => console.log(`figure: ${line}`);
 
 // What the player sees on the canvas: the share of pixels that are not (nearly) black, and of
@@ -262,8 +243,13 @@ async function droppedConnection(context) {
     before: slowLine(FAST_3G),
   });
   await server.stop();
+  server = null;
   const line = game.page.slowLine;
   await line.send('Network.emulateNetworkConditions', { ...FAST_3G, offline: true });
+  // The title has its own pictures; Play asks for the map's.
+  await game.waitForGameTime(1.6);
+  await game.tapUntil(...AT.play, () => window.velorine.waitState !== 'idle' ||
+    window.velorine.scene !== 'HelloWorld', 10000, 'the game to wait for the map');
   const spinner = await game.waitFor(() => {
     const w = document.getElementById('waiting');
     return !w.hidden && w;
@@ -280,8 +266,8 @@ async function droppedConnection(context) {
   await line.send('Network.emulateNetworkConditions', NO_LIMITS);  // and the browser online
   await game.waitFor(() => window.velorine.waitState === 'idle', 20000, 'the game to go on');
   const goneOn = (Date.now() - back) / 1000;
-  await game.waitForGameTime(2);
-  await toMap(game);
+  await game.waitForScene('LevelScreen', 20000);
+  await sleep(2500);
   await expectPicture(game, 'the map once the network is back');
   expect(!(await text(game, '#waiting')), 'the waiting line stays');
   await game.page.close();
@@ -443,11 +429,4 @@ async function main() {
   }
 }
 
-main()
-  .catch((e) => report('setup', 'fail', e.message))
-  .finally(() => {
-    const n = (s) => results.filter((r) => r.status === s).length;
-    const skipped = n('skip') ? `, ${n('skip')} skipped` : '';
-    console.log(`${n('pass')} passed, ${n('fail')} failed${skipped}`);
-    process.exitCode = n('fail') ? 1 : 0;
-  });
+run(main);
