@@ -23,6 +23,8 @@ foreach(size 16 22 24 32 48 64 128 192 256 512)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME velorine.png)
 endforeach()
+# The window's own icon, beside the pack.
+install(FILES ${VELORINE_ICON_DIR}/velorine-64.png DESTINATION ${VELORINE_INSTALL_DATADIR}/icons)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/${VELORINE_APP_ID}.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/${VELORINE_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/${VELORINE_APP_ID}.metainfo.xml

@@ -15,6 +15,7 @@
 
 #include "app/GameApp.h"
 #include "engine/gl_renderer.h"
+#include "engine/image.h"
 #include "event_log.h"
 #include "java_classes.h"
 #include "platform/ad_list.h"
@@ -36,6 +37,18 @@ constexpr const char* kHeadless =
 std::string environment(const char* name) {
     const char* v = std::getenv(name);
     return v ? v : "";
+}
+
+// The window's own icon, for task bars that do not read the launcher entry. Without the
+// picture the window keeps the system's.
+void setWindowIcon(SDL_Window* window) {
+    Image icon;
+    if (!readPng(dataPath("icons/velorine-64.png"), &icon)) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon.rgba.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);  // SDL keeps its own copy
+    SDL_FreeSurface(surface);
 }
 
 // Without a display SDL falls back on drivers that show nothing, and the game would run unseen;
@@ -214,6 +227,7 @@ std::unique_ptr<DesktopHost> DesktopHost::open(const DesktopOptions& options,
         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!sdl.window)
         return fail(1, std::string("cannot open an OpenGL ES 2 window: ") + SDL_GetError());
+    setWindowIcon(sdl.window);
     sdl.context = SDL_GL_CreateContext(sdl.window);
     if (!sdl.context)
         return fail(1, std::string("cannot make an OpenGL ES 2 context: ") + SDL_GetError());
