@@ -3,16 +3,18 @@
 # generator with its run-time dependencies found by dpkg-shlibdeps, then checked: lintian with
 # no error, the desktop entry and the AppStream metadata valid, and no build folder's path in
 # the packaged binary. Writes velorine_<version>-<revision>_<arch>.deb into DIR (default: the
-# current folder) and prints its path last.
+# current folder) and prints its path last. -D arguments go to CMake's configure step.
 #
-#   bash scripts/package.sh [--out DIR]
+#   bash scripts/package.sh [--out DIR] [CMAKE_ARGS...]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$PWD"
+cmake_args=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --out) out="$2"; shift 2 ;;
-    *) echo "usage: bash scripts/package.sh [--out DIR]" >&2; exit 2 ;;
+    -D*) cmake_args+=("$1"); shift ;;
+    *) echo "usage: bash scripts/package.sh [--out DIR] [-DVAR=VALUE...]" >&2; exit 2 ;;
   esac
 done
 mkdir -p "$out"
@@ -20,7 +22,7 @@ out="$(cd "$out" && pwd)"
 
 bash "$root/scripts/bootstrap.sh" dpkg-dev file lintian appstream desktop-file-utils
 cd "$root"
-cmake --preset package >/dev/null
+cmake --preset package "${cmake_args[@]}" >/dev/null
 cmake --build --preset package -j "$(nproc)"
 build="$root/build-package"
 rm -rf "$build/pkg"

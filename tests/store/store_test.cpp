@@ -22,6 +22,16 @@ using namespace engine;
 
 namespace {
 
+// AddressSanitizer reserves terabytes of address space up front: under it, a cap on the address
+// space stops every allocation, so the test below goes without one there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -175,7 +185,7 @@ TEST_F(StoreTest, AFileOverTheCapIsNotReadWhole) {
         ASSERT_EQ(::getrlimit(RLIMIT_AS, &old), 0);
         rlimit small = old;
         small.rlim_cur = std::uintmax_t{1} << 30;
-        const bool limited = ::setrlimit(RLIMIT_AS, &small) == 0;
+        const bool limited = !kAddressSanitizer && ::setrlimit(RLIMIT_AS, &small) == 0;
         ::testing::internal::CaptureStderr();
         std::unique_ptr<Store> s;
         try {
