@@ -22,7 +22,13 @@ out="$(cd "$out" && pwd)"
 
 bash "$root/scripts/bootstrap.sh" dpkg-dev file lintian appstream desktop-file-utils
 cd "$root"
-cmake --preset package "${cmake_args[@]}" >/dev/null
+# Debian's hardening flags (stack protector, fortified functions, full RELRO and bind-now), as
+# a Debian build would set them.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cmake --preset package \
+  -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CFLAGS)" \
+  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" "${cmake_args[@]}" >/dev/null
 cmake --build --preset package -j "$(nproc)"
 build="$root/build-package"
 rm -rf "$build/pkg"
