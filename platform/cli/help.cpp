@@ -11,6 +11,9 @@ namespace {
 constexpr const char* kAbout =
     "Velorine, a casual touch game on a wedding theme: the window, and the game headless.";
 constexpr const char* kHintsWhat = "draw tap targets, drop zones and rub check points as outlines";
+constexpr const char* kStandInAdsWhat =
+    "run the ads as the window does: every kind loads after a moment, a full-screen ad takes "
+    "taps and the back key, a video rewards after its countdown";
 
 OptionHelp assetsOption(const std::string& assetDir) {
     return {"--assets DIR", "the folder of pictures, sounds and particle files", assetDir};
@@ -82,7 +85,7 @@ std::vector<CommandHelp> commandHelp(const std::string& assetDir) {
         {"sim",
          "a script run headless, its event log on standard output",
          "sim --script FILE [--assets DIR] [--store FILE] [--seed N] [--ads LIST] [--out DIR]\n"
-         "                    [--events KINDS] [--hints]",
+         "                    [--events KINDS] [--hints] [--standin-ads]",
          "Runs a script headless in frames of exactly 1/60 s and prints what the game did as\n"
          "JSON Lines. The same script and seed always print the same log.",
          {{"--script FILE", "the script to run; - reads standard input", "none: required"},
@@ -99,7 +102,9 @@ std::vector<CommandHelp> commandHelp(const std::string& assetDir) {
            "store, message, url, particle, log, dump, state), all, polls (the reward and "
            "banner queries that answered false); -KIND leaves one out, e.g. all,-polls",
            "all, polls included"},
-          {"--hints", kHintsWhat + std::string(" in screenshots"), "off"}}},
+          {"--hints", kHintsWhat + std::string(" in screenshots"), "off"},
+          {"--standin-ads", kStandInAdsWhat + std::string("; not with --ads or ad commands"),
+           "off: the script's ads"}}},
         {"autoplay",
          "the whole game played headless, a screenshot of every screen",
          "autoplay [--out DIR] [--assets DIR]",
@@ -109,7 +114,8 @@ std::vector<CommandHelp> commandHelp(const std::string& assetDir) {
          {{"--out DIR", "the folder for the screenshots", "out/autoplay"}, assetsOption(assetDir)}},
         {"monkey",
          "random input across the whole game, with invariant checks",
-         "monkey [--seed N] [--events N] [--slow-frame-ms N] [--record FILE] [--assets DIR]",
+         "monkey [--seed N] [--events N] [--slow-frame-ms N] [--record FILE] [--assets DIR]\n"
+         "                    [--standin-ads]",
          "Random taps, drags, back keys, background and foreground, and ad call-backs across\n"
          "the whole game, headless; fails naming the seed and the event on any crash, hang,\n"
          "broken invariant or game update slower than the limit, and writes the failing run's\n"
@@ -119,7 +125,9 @@ std::vector<CommandHelp> commandHelp(const std::string& assetDir) {
           {"--slow-frame-ms N", "the longest a frame's game update may take, 0 to 60000", "50"},
           {"--record FILE", "where a failing run's recording goes",
            "velorine-monkey-SEED.txt in the temporary folder"},
-          assetsOption(assetDir)}},
+          assetsOption(assetDir),
+          {"--standin-ads", kStandInAdsWhat + std::string(" instead of random ad call-backs"),
+           "off"}}},
         {"assets check",
          "an asset folder checked against what the game asks for",
          "assets check [DIR] [--manifest FILE]",

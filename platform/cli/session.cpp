@@ -9,6 +9,7 @@
 #include "engine/printable.h"
 #include "engine/store.h"
 #include "engine/system.h"
+#include "platform/ad_list.h"
 
 namespace cli {
 
@@ -52,16 +53,29 @@ Session::Session(const SessionConfig& config, engine::Trace* trace,
     b.audio = engine::makeRecordingAudio(config.assetDir, trace);
     b.store =
         std::make_unique<SaveWatch>(engine::makeFileStore(config.storePath, trace), &saveFailed_);
-    b.system = engine::makeHeadlessSystem(trace);
+    auto system = std::make_unique<velorine::host::HeldMessages>(engine::makeHeadlessSystem(trace));
+    velorine::host::HostAds shown;
+    shown.messages = system.get();
+    b.system = std::move(system);
     std::unique_ptr<engine::JniStandIn> jni = engine::makeJniStandIn(trace);
-    java_.install(*jni);
     jni_ = jni.get();
+    if (config.standInAds) {
+        const velorine::host::AdList all = velorine::host::allAds();
+        javaStandIn_ = std::make_unique<velorine::host::JavaStandIn>(all.java);
+        javaStandIn_->install(*jni);
+        std::unique_ptr<engine::DesktopAds> admob = engine::makeDesktopAds(trace, all.admob);
+        shown.admob = admob.get();
+        shown.java = javaStandIn_.get();
+        b.ads = std::move(admob);
+    } else {
+        java_.install(*jni);
+        std::unique_ptr<engine::ScriptedAds> ads = engine::makeScriptedAds(trace);
+        ads_ = ads.get();
+        b.ads = std::move(ads);
+    }
     b.jni = std::move(jni);
-    std::unique_ptr<engine::ScriptedAds> ads = engine::makeScriptedAds(trace);
-    ads_ = ads.get();
-    b.ads = std::move(ads);
     engine_ = std::make_unique<engine::Engine>(config.assetDir, std::move(b), trace, config.seed);
-    core_ = std::make_unique<velorine::host::HostCore>(*engine_, velorine::host::HostAds{});
+    core_ = std::make_unique<velorine::host::HostCore>(*engine_, shown);
     core_->setHints(config.hints);
 }
 
@@ -128,6 +142,7 @@ void Session::foreground() {
 }
 
 void Session::adLoad(AdSource source, engine::AdKind kind) {
+    if (standInAds()) return;
     if (source == AdSource::Java)
         java_.setLoaded(kind, true);
     else
@@ -135,6 +150,7 @@ void Session::adLoad(AdSource source, engine::AdKind kind) {
 }
 
 void Session::adFail(AdSource source, engine::AdKind kind) {
+    if (standInAds()) return;
     if (source == AdSource::Java)
         java_.setLoaded(kind, false);
     else
@@ -142,10 +158,11 @@ void Session::adFail(AdSource source, engine::AdKind kind) {
 }
 
 void Session::adCallback(const std::string& placement) {
-    ads_->deliverLoad(placement);
+    if (!standInAds()) ads_->deliverLoad(placement);
 }
 
 void Session::adReward(AdSource source) {
+    if (standInAds()) return;
     if (source == AdSource::Java)
         java_.grantReward();
     else

@@ -14,6 +14,7 @@
 #include "engine/jni.h"
 #include "java_side.h"
 #include "platform/host_core.h"
+#include "platform/java_standin.h"
 #include "script.h"
 
 class GameApp;
@@ -26,6 +27,10 @@ struct SessionConfig {
     std::uint32_t seed = 1;
     bool render = false;  // draw with the headless GL context (needed for screenshots)
     bool hints = false;   // screenshots show the hints overlay
+    // The ads run themselves as in the window: every kind from both sources loads after a
+    // moment, a full-screen ad takes the finger and the back key, a video pays out after its
+    // countdown. Off: the scripted ads, which only the driver loads, rewards and closes.
+    bool standInAds = false;
 };
 
 // Where a session draws, and what happens after each of its frames.
@@ -78,10 +83,12 @@ class Session {
     // The host core every host runs on: the same input rules, ads and overlays as the window.
     velorine::host::HostCore& core() { return *core_; }
 
+    // The driver's hand in the scripted ads; nothing with stand-in ads, which run themselves.
     void adLoad(AdSource source, engine::AdKind kind);
     void adFail(AdSource source, engine::AdKind kind);
     void adCallback(const std::string& placement);
     void adReward(AdSource source);
+    bool standInAds() const { return ads_ == nullptr; }
     // "all" for every method.
     void javaMissing(const std::string& method);
 
@@ -95,6 +102,7 @@ class Session {
 
     engine::Engine& engine() { return *engine_; }
     engine::Director& director() { return engine_->director(); }
+    // The scripted ads' sides; not with stand-in ads.
     JavaSide& java() { return java_; }
     engine::ScriptedAds& admob() { return *ads_; }
 
@@ -102,7 +110,8 @@ class Session {
     // The view outlives the engine's renderer; the Java side outlives the JNI table.
     std::unique_ptr<SessionView> view_;
     JavaSide java_;
-    engine::ScriptedAds* ads_ = nullptr;
+    std::unique_ptr<velorine::host::JavaStandIn> javaStandIn_;
+    engine::ScriptedAds* ads_ = nullptr;  // null with stand-in ads
     engine::JniStandIn* jni_ = nullptr;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<velorine::host::HostCore> core_;

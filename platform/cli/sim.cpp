@@ -69,6 +69,16 @@ struct Shots {
     int failed = 0;
 };
 
+// The first command that only the scripted ads can follow, if any.
+const Command* firstAdCommand(const Script& script) {
+    using K = Command::Kind;
+    for (const Command& c : script.commands)
+        if (c.kind == K::AdLoad || c.kind == K::AdFail || c.kind == K::AdCallback ||
+            c.kind == K::AdReward || c.kind == K::AdDismiss)
+            return &c;
+    return nullptr;
+}
+
 // Runs one command; false when it failed (the error line is written).
 bool run(const Command& c, Session& s, EventLog& log, const std::string& outDir, Shots& shots) {
     using K = Command::Kind;
@@ -151,7 +161,12 @@ bool run(const Command& c, Session& s, EventLog& log, const std::string& outDir,
 
 int runSim(const Args& args) {
     const Options opts(args, {"script", "assets", "store", "seed", "ads", "out", "events"}, 0,
-                       {"hints"});
+                       {"hints", "standin-ads"});
+    const bool standInAds = opts.has("standin-ads");
+    if (standInAds && opts.get("ads"))
+        throw UsageError(
+            "--ads preloads the scripted ads; --standin-ads runs them as the window "
+            "does: give one or the other");
     const std::optional<std::string> scriptPath = opts.get("script");
     if (!scriptPath) throw UsageError("--script FILE is required (- for standard input)");
     const bool seedGiven = opts.get("seed").has_value();
@@ -174,6 +189,14 @@ int runSim(const Args& args) {
                             ", line " + std::to_string(error.line) + ": " + error.message);
         return 2;
     }
+    if (standInAds)
+        if (const Command* c = firstAdCommand(*script)) {
+            complain("sim", (*scriptPath == "-" ? std::string("standard input") : *scriptPath) +
+                                ", line " + std::to_string(c->line) +
+                                ": the ad commands drive the scripted ads; with --standin-ads "
+                                "the ads run themselves");
+            return 2;
+        }
 
     const std::string assets = opts.get("assets", defaultAssetDir());
     if (auto problem = assetDirProblem(assets)) {
@@ -231,8 +254,10 @@ int runSim(const Args& args) {
     log.setFilter(std::move(filter));
     resetGlobalsForNewProcess();
     try {
-        session = std::make_unique<Session>(
-            SessionConfig{assets, store, seed, script->hasScreenshot(), opts.has("hints")}, &log);
+        session =
+            std::make_unique<Session>(SessionConfig{assets, store, seed, script->hasScreenshot(),
+                                                    opts.has("hints"), standInAds},
+                                      &log);
     } catch (const std::runtime_error& e) {
         complain("sim", e.what());
         return 1;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/globals.h"
@@ -21,6 +22,7 @@
 #include "host.h"
 #include "platform/ad_overlay.h"
 #include "platform/design_fit.h"
+#include "session.h"
 
 using namespace engine;
 using velorine::desktop::DesktopHost;
@@ -377,13 +379,15 @@ TEST_F(WindowTest, ARewardedVideoCountsDownToItsRewardAndClosingItEarlySaysNoneW
     AdView view = host_->ads();
     ASSERT_EQ(view.fullScreenKind, engine::AdKind::Rewarded);
     EXPECT_FALSE(view.rewardEarned);
-    EXPECT_EQ(velorine::host::rewardCaption(view)[0], "Reward in 3");
+    EXPECT_EQ(velorine::host::rewardCaption(view, velorine::host::Pointer::Mouse)[0],
+              "Reward in 3");
     const Image counting = shot("admob_video_counting");
     EXPECT_GT(count(counting, kCaption, white), 500) << "no caption drawn";
     ASSERT_TRUE(run(3));
     view = host_->ads();
     EXPECT_TRUE(view.rewardEarned);
-    EXPECT_EQ(velorine::host::rewardCaption(view)[0], "Reward earned");
+    EXPECT_EQ(velorine::host::rewardCaption(view, velorine::host::Pointer::Mouse)[0],
+              "Reward earned");
     shot("admob_video_earned");
     key(SDLK_ESCAPE);
     EXPECT_EQ(host_->ads().fullScreen, AdSource::None);
@@ -398,7 +402,8 @@ TEST_F(WindowTest, ARewardedVideoCountsDownToItsRewardAndClosingItEarlySaysNoneW
     ASSERT_TRUE(run(1));
     view = host_->ads();
     ASSERT_EQ(view.fullScreen, AdSource::Java);
-    EXPECT_EQ(velorine::host::rewardCaption(view)[0], "Reward in 2");
+    EXPECT_EQ(velorine::host::rewardCaption(view, velorine::host::Pointer::Mouse)[0],
+              "Reward in 2");
     Sprite* play = sprite("MSPlay.png");
     ASSERT_NE(play, nullptr);
     const Rect box = play->worldBoundingBox();
@@ -444,6 +449,64 @@ TEST_F(WindowTest, MessagesTheSystemCannotShowAppearInTheWindow) {
     EXPECT_EQ(host_->notice(), nullptr);
     ASSERT_TRUE(run(2));
     EXPECT_EQ(scene(), "HelloWorld") << "the click that closed the notice reached Play";
+}
+
+// The window and the headless session run on one host core: the same inputs at the same game
+// times give the same answers, from the level map through a video closed early.
+TEST_F(WindowTest, TheWindowAndTheHeadlessSessionAnswerTheSameToTheSameInputs) {
+    struct Input {
+        const char* what;
+        std::optional<Vec2> click;  // none: the back key
+        double wait;
+    };
+    const Input inputs[] = {
+        {"Play", Vec2{145, 522}, 3.5},         {"to level 2", Vec2{700, 522}, 1.5},
+        {"its pop-up", Vec2{384, 384}, 1.5},   {"Watch", Vec2{469, 409}, 1},
+        {"on the video", Vec2{384, 384}, 0.5}, {"back on the card", std::nullopt, 0.5},
+        {"back on the map", std::nullopt, 2},
+    };
+    // What a player can tell after each input.
+    auto answer = [](const char* what, engine::Director& d, velorine::host::HostCore& core) {
+        Scene* s = d.runningScene();
+        const AdView ads = core.ads();
+        const velorine::host::Notice* n = core.notice();
+        return std::string(what) + ": " + (s ? std::string(s->className()) : "-") + ", ad " +
+               std::to_string(int(ads.fullScreen)) + "/" + std::to_string(int(ads.fullScreenKind)) +
+               ", card " + (n ? n->title : "-") + ", level 2 " + std::to_string(LVLVIDCHK[2]);
+    };
+
+    std::vector<std::string> window;
+    open("");
+    ASSERT_TRUE(run(3));
+    for (const Input& in : inputs) {
+        if (in.click)
+            click(*in.click);
+        else
+            key(SDLK_ESCAPE);
+        ASSERT_TRUE(run(in.wait)) << in.what;
+        window.push_back(answer(in.what, host_->engine().director(), host_->core()));
+    }
+    host_.reset();
+    resetGlobalsForNewProcess();
+
+    std::vector<std::string> headless;
+    cli::SessionConfig config{kAssets, "", 1, false, false, true};
+    cli::Session session(config, nullptr, nullptr);
+    session.launch();
+    session.frames(3 * 60);
+    for (const Input& in : inputs) {
+        if (in.click)
+            session.tap(*in.click);
+        else
+            session.key(kKeyBack);
+        session.frames(std::int64_t(in.wait * 60));
+        headless.push_back(answer(in.what, session.director(), session.core()));
+    }
+    EXPECT_EQ(window, headless);
+    // It went where it should: the Java side's video, the card for closing it early, the title.
+    EXPECT_NE(window[3].find("ad 2/2"), std::string::npos) << window[3];
+    EXPECT_NE(window[4].find("card No reward"), std::string::npos) << window[4];
+    EXPECT_NE(window.back().find("HelloWorld"), std::string::npos) << window.back();
 }
 
 }  // namespace

@@ -99,12 +99,16 @@ async function touchesPlayTheMap(game) {
   await game.tapUntil(...AT.watch, () => window.velorine.ads.showing === 'RewardedAd', 8000,
     'the rewarded video', 1500);
   const source = await game.eval(() => window.velorine.ads.source);
-  // The reward comes after the video has shown long enough, with the game's congratulations.
-  await game.waitFor(() => document.querySelector('.velorine-message button'), 15000,
+  // The reward comes after the video has shown long enough; the game's congratulations wait
+  // for the video to close, as on a phone.
+  await game.waitFor(level2, 15000, 'level 2 to unlock');
+  await sleep(1000);
+  expect(!(await game.eval(() => !!document.querySelector('.velorine-message'))),
+    'the congratulations show over the video');
+  await game.tapUntil(384, 512, () => !window.velorine.ads.showing, 5000, 'the video to close');
+  await game.waitFor(() => document.querySelector('.velorine-message button'), 5000,
     'the congratulations');
   await game.tapElement('.velorine-message button');
-  await game.tapUntil(384, 512, () => !window.velorine.ads.showing, 5000, 'the video to close');
-  await game.waitFor(level2, 5000, 'level 2 to unlock');
 
   // Back to level 1 and through the chat, Next by Next, until it leads on.
   await game.tap(...AT.mapLeft);

@@ -67,8 +67,9 @@ const char* kindName(engine::AdKind k) {
 class Monkey {
   public:
     Monkey(std::uint32_t seed, std::string assets, std::string store, std::int64_t slowFrameMs,
-           std::string recordingPath)
+           std::string recordingPath, bool standInAds)
         : seed_(seed),
+          standInAds_(standInAds),
           rng_(seed),
           assets_(std::move(assets)),
           store_(std::move(store)),
@@ -119,7 +120,8 @@ class Monkey {
         std::string why;
         if (!recorder_->write(recordingPath_, session_->frameCount(), &why))
             return "; its recording could not be written to " + recordingPath_ + ": " + why;
-        return "; replay it: velorine sim --script " + recordingPath_;
+        return std::string("; replay it: velorine sim ") + (standInAds_ ? "--standin-ads " : "") +
+               "--script " + recordingPath_;
     }
 
     static void writeRecording(int fd, const void* context) {
@@ -133,8 +135,8 @@ class Monkey {
         recorder_ = std::make_unique<velorine::Recorder>(
             velorine::RecordingHeader{pack_, seed_, 0, 0, velorine::storeLinesOf(store_)});
         guard_.setRecording(recordingPath_.c_str(), &Monkey::writeRecording, this);
-        session_ =
-            std::make_unique<Session>(SessionConfig{assets_, store_, seed_, false}, &scenes_);
+        session_ = std::make_unique<Session>(
+            SessionConfig{assets_, store_, seed_, false, false, standInAds_}, &scenes_);
         session_->launch();
         guard_.disarm();
     }
@@ -259,6 +261,8 @@ class Monkey {
             guard_.arm();
             recorder_->foreground(now());
             game([&] { session_->foreground(); });
+        } else if (roll < 992 && standInAds_) {
+            frames(uniform(30, 200));  // the ads run themselves: time to load, show and count down
         } else if (roll < 925) {
             const AdSource source = uniform(0, 1) ? AdSource::Admob : AdSource::Java;
             const auto kind = static_cast<engine::AdKind>(uniform(0, 2));
@@ -288,6 +292,7 @@ class Monkey {
     }
 
     std::uint32_t seed_;
+    bool standInAds_;  // the ads run as in the window, not from the monkey's hand
     std::mt19937 rng_;
     std::string assets_;
     std::string store_;
@@ -306,7 +311,8 @@ class Monkey {
 }  // namespace
 
 int runMonkey(const Args& args) {
-    const Options opts(args, {"seed", "events", "assets", "slow-frame-ms", "record"}, 0);
+    const Options opts(args, {"seed", "events", "assets", "slow-frame-ms", "record"}, 0,
+                       {"standin-ads"});
     const auto seed = static_cast<std::uint32_t>(opts.number("seed", 1, 0, 0xffffffffLL));
     const std::int64_t events = opts.number("events", 1000, 0, 100'000'000);
     const std::int64_t slowFrameMs = opts.number("slow-frame-ms", kDefaultSlowFrameMs, 0, 60'000);
@@ -323,7 +329,7 @@ int runMonkey(const Args& args) {
     if (ec) temp = ".";
     const std::string recording =
         opts.get("record", (temp / ("velorine-monkey-" + std::to_string(seed) + ".txt")).string());
-    Monkey m(seed, assets, store.path(), slowFrameMs, recording);
+    Monkey m(seed, assets, store.path(), slowFrameMs, recording, opts.has("standin-ads"));
     return m.run(events);
 }
 

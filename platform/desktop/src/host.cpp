@@ -164,9 +164,13 @@ std::unique_ptr<DesktopHost> DesktopHost::open(const DesktopOptions& options,
     if (foreign) std::fprintf(stderr, "velorine: %s; playing without saving\n", foreign->c_str());
     b.store = makeFileStore(foreign ? std::string() : *store, trace);
     // Where the system's message box cannot be shown (no window manager), the window shows it.
-    b.system = makeDesktopSystem(trace, [self](const std::string& title, const std::string& text) {
-        self->core_->notify({title, text});
-    });
+    auto system = std::make_unique<host::HeldMessages>(
+        makeDesktopSystem(trace, [self](const std::string& title, const std::string& text) {
+            self->core_->notify({title, text});
+        }));
+    host::HostAds shown;
+    shown.messages = system.get();
+    b.system = std::move(system);
     // The Java side is a handful of static methods: a small heap and one GC thread do.
     host->jvm_ = makeEmbeddedJvm(javaClassPath(),
                                  {"-Dvelorine.ads=" + host::javaAdsProperty(ads->java),
@@ -184,7 +188,6 @@ std::unique_ptr<DesktopHost> DesktopHost::open(const DesktopOptions& options,
     }
     // The game's calls are logged and recorded; the window's own questions go straight to it.
     b.jni = host->recording_->watchJni(*host->jvm_, trace);
-    host::HostAds shown;
     if (host->hasJvm_) {
         host->java_ = host::javaAdsThrough(*host->jvm_);
         shown.java = host->java_.get();
@@ -204,6 +207,7 @@ std::unique_ptr<DesktopHost> DesktopHost::open(const DesktopOptions& options,
         host->core_->notify(
             {"Not saving", *foreign + ". The game plays on without saving its settings."});
     host->core_->useClock(clockSeconds);
+    host->core_->setPointer(host::Pointer::Mouse);
 
     GameApp& app = velorine::nativeInit();
     host->core_->attach(app);

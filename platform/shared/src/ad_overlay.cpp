@@ -35,13 +35,19 @@ void bar(Renderer& r, Vec2 centre, float length, float width, float degrees, Col
     fill(r, q);
 }
 
+std::string closeWord(Pointer pointer) {
+    return pointer == Pointer::Mouse ? "click" : "tap";
+}
+
 void banner(Renderer& r, Size design, Color colour) {
     fillRect(r, {0, 0, design.width, kBannerHeight}, colour);
-    // The call-to-action button every banner has.
+    // The badge that says it is an ad, and the call-to-action button every banner has.
+    fillRect(r, kBadge, kBackdropColour);
+    drawTextCentred(r, kBannerLabel, {kBadge.midX(), kBadge.midY()}, 4, kWhite);
     fillRect(r, {design.width - 180, 24, 150, kBannerHeight - 48}, kWhite);
 }
 
-void fullScreen(Renderer& r, Size design, Color colour, const AdView& ads) {
+void fullScreen(Renderer& r, Size design, Color colour, const AdView& ads, Pointer pointer) {
     const engine::AdKind kind = ads.fullScreenKind;
     fillRect(r, {0, 0, design.width, design.height}, kBackdropColour);
     fillRect(r, kCard, colour);
@@ -55,39 +61,64 @@ void fullScreen(Renderer& r, Size design, Color colour, const AdView& ads) {
         q.pos[3] = {mid.x + 80, mid.y};
         q.color = kWhite;
         fill(r, q);
-        const std::vector<std::string> caption = rewardCaption(ads);
+        const std::vector<std::string> caption = rewardCaption(ads, pointer);
         for (std::size_t i = 0; i < caption.size(); ++i)
             drawTextCentred(r, caption[i], {kCaption.midX(), kCaption.maxY() - 40 - 60 * float(i)},
                             i == 0 ? 7 : 3, kWhite);
     } else {
         fillRect(r, {kCard.minX() + 60, kCard.maxY() - 120, kCard.size.width - 120, 50}, kWhite);
     }
-    // The close box; a click anywhere closes the ad.
+    // The close box, with what the ad is beside it; a press anywhere closes the ad.
     const Vec2 close{design.width - 56, design.height - 56};
     fillRect(r, {close.x - 32, close.y - 32, 64, 64}, kWhite);
     bar(r, close, 44, 8, 45, kBackdropColour);
     bar(r, close, 44, 8, -45, kBackdropColour);
+    drawText(r, fullScreenLabel(ads, pointer), {24, close.y - textHeight(3) / 2}, 3, kWhite);
 }
 
 }  // namespace
 
-void drawAds(Renderer& r, Size design, const AdView& ads) {
+void drawAds(Renderer& r, Size design, const AdView& ads, Pointer pointer) {
     if (ads.admobBanner) banner(r, design, kAdmobColour);
     if (ads.javaBanner) banner(r, design, kJavaColour);
     if (ads.fullScreen != AdSource::None)
-        fullScreen(r, design, ads.fullScreen == AdSource::Java ? kJavaColour : kAdmobColour, ads);
-}
-
-std::vector<std::string> rewardCaption(const AdView& ads) {
-    if (ads.rewardEarned) return {"Reward earned", "click to close"};
-    return {"Reward in " + std::to_string(rewardSecondsShown(ads)), "closing it now earns nothing"};
+        fullScreen(r, design, ads.fullScreen == AdSource::Java ? kJavaColour : kAdmobColour, ads,
+                   pointer);
 }
 
 int rewardSecondsShown(const AdView& ads) {
     return std::max(1, int(std::ceil(ads.rewardIn)));
 }
 
-void drawNotice(Renderer& r, Size design, const Notice& notice) {
+std::string fullScreenLabel(const AdView& ads, Pointer pointer) {
+    if (ads.fullScreenKind != engine::AdKind::Rewarded)
+        return "Advertisement \u00b7 " + closeWord(pointer) + " X to close";
+    if (ads.rewardEarned) return "Rewarded video \u00b7 reward earned";
+    return "Rewarded video \u00b7 reward in " + std::to_string(rewardSecondsShown(ads));
+}
+
+std::vector<std::string> rewardCaption(const AdView& ads, Pointer pointer) {
+    if (ads.rewardEarned) return {"Reward earned", closeWord(pointer) + " to close"};
+    return {"Reward in " + std::to_string(rewardSecondsShown(ads)), "closing it now earns nothing"};
+}
+
+std::vector<std::string> adWords(const AdView& ads, Pointer pointer) {
+    std::vector<std::string> words;
+    if (ads.fullScreen != AdSource::None) {
+        words.push_back(fullScreenLabel(ads, pointer));
+        if (ads.fullScreenKind == engine::AdKind::Rewarded)
+            for (std::string& line : rewardCaption(ads, pointer)) words.push_back(std::move(line));
+        return words;  // it covers the banner
+    }
+    if (ads.admobBanner || ads.javaBanner) words.push_back(kBannerLabel);
+    return words;
+}
+
+std::string noticeCloses(Pointer pointer) {
+    return closeWord(pointer) + " to close";
+}
+
+void drawNotice(Renderer& r, Size design, const Notice& notice, Pointer pointer) {
     constexpr float kSquare = 4, kTitleSquare = 6, kLine = 44, kMargin = 32;
     const std::vector<std::string> lines =
         wrapText(notice.text, std::size_t((kNoticeWidth - 2 * kMargin) / (6 * kSquare)));
@@ -104,7 +135,7 @@ void drawNotice(Renderer& r, Size design, const Notice& notice) {
         drawText(r, line, {card.minX() + kMargin, y}, kSquare, kBackdropColour);
         y -= kLine;
     }
-    drawText(r, "click to close", {card.minX() + kMargin, card.minY() + kMargin / 2}, 3,
+    drawText(r, noticeCloses(pointer), {card.minX() + kMargin, card.minY() + kMargin / 2}, 3,
              Color{120, 120, 130, 255});
 }
 

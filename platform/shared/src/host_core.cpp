@@ -13,7 +13,13 @@ namespace velorine::host {
 using engine::Director;
 using engine::Vec2;
 
-HostCore::HostCore(engine::Engine& engine, HostAds ads) : engine_(engine), ads_(ads) {}
+HostCore::HostCore(engine::Engine& engine, HostAds ads) : engine_(engine), ads_(ads) {
+    if (ads_.messages) ads_.messages->holdWhile([this] { return fullScreenAd(); });
+}
+
+bool HostCore::fullScreenAd() {
+    return ads().fullScreen != AdSource::None;
+}
 
 int HostCore::advance(double now, int maxSteps) {
     if (std::exchange(restartClock_, false)) clock_.start(now);
@@ -37,6 +43,7 @@ void HostCore::step(double dt) {
     ++steps_;
     if (ads_.java && ads_.java->takeNoVideoMessage())
         notify({"No video", "No video is ready yet, try again in a moment."});
+    if (ads_.messages) ads_.messages->release();
 }
 
 void HostCore::draw(engine::Renderer& r) {
@@ -47,8 +54,18 @@ void HostCore::draw(engine::Renderer& r) {
     d.draw(r);
     drawHints(r, drawn_.hintShapes);
     if (drawn_.hintProgress) drawHintProgress(r, *drawn_.hintProgress, d.designSize());
-    drawAds(r, d.designSize(), shown);
-    if (const Notice* n = notice()) drawNotice(r, d.designSize(), *n);
+    drawAds(r, d.designSize(), shown, pointer_);
+    // A card waits behind a full-screen ad, as the game's dialogs do.
+    if (const Notice* n = notice(); n && shown.fullScreen == AdSource::None)
+        drawNotice(r, d.designSize(), *n, pointer_);
+}
+
+std::vector<std::string> HostCore::wordsShown() {
+    const AdView shown = ads();
+    std::vector<std::string> words = adWords(shown, pointer_);
+    if (const Notice* n = notice(); n && shown.fullScreen == AdSource::None)
+        words.insert(words.end(), {n->title, n->text, noticeCloses(pointer_)});
+    return words;
 }
 
 bool HostCore::needsDraw() {
@@ -56,7 +73,7 @@ bool HostCore::needsDraw() {
 }
 
 HostCore::Cover HostCore::cover(const AdView& shown) const {
-    Cover c{hints_, shown, 0, notices_.size(), noticesClosed_, {}, std::nullopt};
+    Cover c{hints_, pointer_, shown, 0, notices_.size(), noticesClosed_, {}, std::nullopt};
     // The hints follow the game's state, which a lock running out changes without moving a
     // node: they are part of what was drawn. Under a full-screen ad or a notice nothing of the
     // game can be reached.
@@ -120,14 +137,16 @@ void HostCore::dismissFullScreenAd() {
         ads_.java->dismiss();
     else
         ads_.admob->dismiss();
+    if (ads_.messages) ads_.messages->release();
 }
 
 void HostCore::dismissCover() {
-    if (!notices_.empty()) {
+    if (fullScreenAd()) {
+        dismissFullScreenAd();
+    } else if (!notices_.empty()) {
         notices_.pop_front();
         ++noticesClosed_;
-    } else
-        dismissFullScreenAd();
+    }
 }
 
 void HostCore::press(Vec2 p) {

@@ -9,6 +9,15 @@ namespace velorine::host {
 namespace {
 
 constexpr int kColumns = 5, kRows = 7;
+// "·" is the one letter past ASCII: UTF-8's C2 B7, drawn from its second byte.
+constexpr char kMiddleDot = '\xb7';
+constexpr char kLatin1Lead = '\xc2';
+
+std::size_t letters(std::string_view text) {
+    std::size_t n = 0;
+    for (const char ch : text) n += ch != kLatin1Lead;
+    return n;
+}
 
 // Each row's five squares as bits, the leftmost the highest; top row first.
 using Glyph = std::array<std::uint8_t, kRows>;
@@ -62,6 +71,7 @@ const std::map<char, Glyph>& glyphs() {
         {')', {0x08, 0x04, 0x02, 0x02, 0x02, 0x04, 0x08}},
         {'/', {0x01, 0x01, 0x02, 0x04, 0x08, 0x10, 0x10}},
         {'"', {0x0a, 0x0a, 0x00, 0x00, 0x00, 0x00, 0x00}},
+        {kMiddleDot, {0x00, 0x00, 0x0e, 0x0e, 0x0e, 0x00, 0x00}},
     };
     return table;
 }
@@ -78,7 +88,7 @@ const Glyph* glyphOf(char ch) {
 
 float textWidth(std::string_view text, float square) {
     if (text.empty()) return 0;
-    return (float(text.size()) * (kColumns + 1) - 1) * square;
+    return (float(letters(text)) * (kColumns + 1) - 1) * square;
 }
 
 float textHeight(float square) {
@@ -89,6 +99,7 @@ void drawText(engine::Renderer& r, std::string_view text, engine::Vec2 at, float
               engine::Color colour) {
     float left = at.x;
     for (const char ch : text) {
+        if (ch == kLatin1Lead) continue;
         if (const Glyph* g = glyphOf(ch)) {
             for (int row = 0; row < kRows; ++row) {
                 const float y = at.y + float(kRows - 1 - row) * square;

@@ -102,12 +102,14 @@ std::unique_ptr<WebHost> WebHost::open(const PageOptions& options) {
     Backends b;
     b.audio = makeWebAudio(kAssetDir, nullptr);
     b.store = makeBrowserStore("velorine-store", &host->storeWrites_);
-    b.system = makeWebSystem(nullptr);
+    auto system = std::make_unique<host::HeldMessages>(makeWebSystem(nullptr));
+    host::HeldMessages* messages = system.get();
+    b.system = std::move(system);
     std::unique_ptr<JniStandIn> jni = makeJniStandIn(nullptr);
     host->java_.install(*jni);
     b.jni = std::move(jni);
     auto admob = makeDesktopAds(nullptr, options.ads.admob);
-    const host::HostAds shown{admob.get(), &host->java_};
+    const host::HostAds shown{admob.get(), &host->java_, messages};
     b.ads = std::move(admob);
     auto renderer = std::make_unique<host::WindowRenderer>();
     host->renderer_ = renderer.get();
@@ -227,7 +229,8 @@ EM_BOOL WebHost::onMouse(int type, const EmscriptenMouseEvent* e, void* self) {
     }
     if (e->button != 0) return EM_FALSE;
     host.mouseDown_ = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
-    host.queue_.push_back({type == EMSCRIPTEN_EVENT_MOUSEDOWN ? Event::Down : Event::Up, at});
+    host.queue_.push_back(
+        {type == EMSCRIPTEN_EVENT_MOUSEDOWN ? Event::Down : Event::Up, at, host::Pointer::Mouse});
     return type == EMSCRIPTEN_EVENT_MOUSEDOWN;
 }
 
@@ -312,6 +315,7 @@ void WebHost::draw() {
 void WebHost::handle(const Event& e) {
     switch (e.kind) {
         case Event::Down:
+            core_->setPointer(e.pointer);  // the ads say "tap" or "click" as the player does
             core_->press(toDesign(e.page));
             break;
         case Event::Move:

@@ -79,6 +79,7 @@ class WebHost {
             ContextRestored
         } kind;
         engine::Vec2 page;  // on the page, in CSS pixels from the top left
+        host::Pointer pointer = host::Pointer::Touch;  // a press: by finger or by mouse
     };
     // The keys the game sets in the store, told to the page for its tests.
     class StoreWrites final : public engine::Trace {

@@ -15,8 +15,9 @@
 // what covers the game, for the host's page or tests.
 //
 // The rules of input live here once: one finger at a time; while a full-screen ad or a card is up
-// a press belongs to it and its release closes it (the card first); back closes what covers the
-// game before the game hears it; going to the background lets go of the finger.
+// a press belongs to it and its release closes it (the ad first: the game's own cards and message
+// boxes wait behind it); back closes what covers the game before the game hears it; going to the
+// background lets go of the finger.
 //
 // Hooks for the loop: every step of game time goes through step(), every picture through draw().
 
@@ -26,6 +27,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/ads.h"
@@ -33,6 +35,7 @@
 #include "engine/hints.h"
 #include "platform/ad_overlay.h"
 #include "platform/frame_clock.h"
+#include "platform/held_messages.h"
 #include "platform/input_watch.h"
 #include "platform/java_ads.h"
 
@@ -43,6 +46,8 @@ namespace velorine::host {
 struct HostAds {
     engine::DesktopAds* admob = nullptr;  // AdMob's stand-in, owned by the engine
     JavaAds* java = nullptr;              // the Java side's questions, owned by the host
+    // The game's message boxes, which wait while a full-screen ad is up; owned by the engine.
+    HeldMessages* messages = nullptr;
 };
 
 class HostCore {
@@ -93,6 +98,9 @@ class HostCore {
     void back();
     // Another key reaches the game as it is; the back key goes through back().
     void key(int code);
+    // What the player closes things with, for the words on screen: a tap or a click.
+    void setPointer(Pointer pointer) { pointer_ = pointer; }
+    Pointer pointer() const { return pointer_; }
     void toggleHints() { hints_ = !hints_; }
     void setHints(bool on) { hints_ = on; }
     bool hintsShown() const { return hints_; }
@@ -111,12 +119,15 @@ class HostCore {
     // A card over everything until a press or the back key closes it; they queue.
     void notify(Notice notice) { notices_.push_back(std::move(notice)); }
     const Notice* notice() const { return notices_.empty() ? nullptr : &notices_.front(); }
-    bool covered() { return !notices_.empty() || ads().fullScreen != AdSource::None; }
+    // Every line of words draw() puts over the game now, top first: the ads', then the card's.
+    std::vector<std::string> wordsShown();
+    bool covered() { return !notices_.empty() || fullScreenAd(); }
 
   private:
     // What the host draws over the game, as the player sees it.
     struct Cover {
         bool hints = false;
+        Pointer pointer = Pointer::Touch;
         AdView ads;
         int rewardSeconds = 0;
         std::size_t notices = 0;
@@ -126,7 +137,8 @@ class HostCore {
         bool operator==(const Cover&) const = default;
     };
     Cover cover(const AdView& shown) const;
-    // A press or the back key on what covers the game: the card first, then the ad.
+    bool fullScreenAd();
+    // A press or the back key on what covers the game: the ad first, then the card.
     void dismissCover();
     void dismissFullScreenAd();
 
@@ -139,12 +151,13 @@ class HostCore {
     bool touching_ = false;      // the finger is down in the game
     bool coverPressed_ = false;  // the press landed on an ad or a card
     bool hints_ = false;
+    Pointer pointer_ = Pointer::Touch;
     engine::Vec2 lastTouch_;
     std::deque<Notice> notices_;
     std::uint64_t noticesClosed_ = 0;
     bool redraw_ = true;
-    Cover drawn_;                           // what the last picture showed over the game
-    std::function<double()> clockNow_;      // the host's real clock, if it has one
+    Cover drawn_;                       // what the last picture showed over the game
+    std::function<double()> clockNow_;  // the host's real clock, if it has one
     std::int64_t steps_ = 0;
     bool stepping_ = false;
     InputWatch* watch_ = nullptr;
