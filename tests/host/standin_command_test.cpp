@@ -69,8 +69,9 @@ TEST(StandInAdsCommand, TheScriptedAdsAndTheStandInsDoNotMix) {
 }
 
 TEST(StandInAdsCommand, TheMonkeyPlaysWithTheStandIns) {
+    // Not a speed check: a busy machine may take long over a frame.
     const Outcome r = velorine({"monkey", "--standin-ads", "--seed", "5", "--events", "3000",
-                                "--assets", runner_test::assetDir()});
+                                "--slow-frame-ms", "60000", "--assets", runner_test::assetDir()});
     EXPECT_EQ(r.code, 0) << r.err;
 }
 
