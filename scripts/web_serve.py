@@ -6,16 +6,24 @@ Only files inside the site folder are served (a path that leaves it, through '..
 404); the game's files go out with their right types, the wasm as application/wasm, which the
 browser needs to compile it while it downloads; text and wasm are gzipped when the browser
 takes gzip. Every file carries a validator, so a browser (or the game's service worker) that holds
-a file already is answered "not modified" without the body. Prints one line, "serving http://HOST:PORT/ ...", once it listens.
+a file already is answered "not modified" without the body. Prints one line, "serving
+http://HOST:PORT/ ...", once it listens.
+
+It is bounded against clients that hold on: a connection that sends or reads nothing for
+--timeout seconds is closed (over https, its handshake too), at most --max-connections are served
+at once (the rest wait in the listen queue), and running out of file descriptors pauses accepting
+instead of spinning.
 """
 
 import argparse
+import errno
 import gzip
 import http.server
 import os
 import ssl
 import sys
 import threading
+import time
 import urllib.parse
 
 TYPES = {
@@ -40,6 +48,8 @@ GZIPPED = {".html", ".js", ".wasm", ".json", ".css", ".txt", ".plist", ".xml", "
 class SiteHandler(http.server.BaseHTTPRequestHandler):
     server_version = "VelorineSite/1"
     root = ""
+    # Seconds a connection may stay silent, reading or writing; set from --timeout.
+    timeout = 10
     gzip_cache = {}
     gzip_lock = threading.Lock()
 
@@ -114,6 +124,43 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
             sys.stderr.write("%s %s\n" % (self.address_string(), fmt % args))
 
 
+class BoundedServer(http.server.ThreadingHTTPServer):
+    """A thread per connection, at most `slots` of them; the rest wait to be accepted."""
+
+    daemon_threads = True
+    request_queue_size = 128
+
+    def __init__(self, address, handler, slots):
+        self.slots = threading.BoundedSemaphore(slots)
+        super().__init__(address, handler)
+
+    def get_request(self):
+        # Out of descriptors, the listening socket stays readable and accept fails at once:
+        # wait a moment for connections to close instead of trying again in a loop.
+        try:
+            return super().get_request()
+        except OSError as e:
+            if e.errno in (errno.EMFILE, errno.ENFILE, errno.ENOBUFS, errno.ENOMEM):
+                time.sleep(0.1)
+            raise
+
+    def verify_request(self, request, client_address):
+        # A slot is taken before the connection gets a thread, so the accept loop waits while
+        # every slot is busy and new connections queue in the kernel.
+        self.slots.acquire()
+        return True
+
+    def process_request_thread(self, request, client_address):
+        try:
+            super().process_request_thread(request, client_address)
+        finally:
+            self.slots.release()
+
+    def handle_error(self, request, client_address):
+        if self.verbose:
+            super().handle_error(request, client_address)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("site", help="the folder to serve (build-web/site)")
@@ -123,18 +170,24 @@ def main():
     parser.add_argument("--verbose", action="store_true", help="log every request")
     parser.add_argument("--cert", help="serve https with this certificate (PEM), for a phone to install")
     parser.add_argument("--key", help="the certificate's private key (PEM)")
+    parser.add_argument("--timeout", type=float, default=10,
+                        help="seconds a silent connection is kept (default 10)")
+    parser.add_argument("--max-connections", type=int, default=64,
+                        help="connections served at once (default 64)")
     args = parser.parse_args()
     if bool(args.cert) != bool(args.key):
         sys.exit("web serve: --cert and --key go together")
+    if args.timeout <= 0 or args.max_connections < 1:
+        sys.exit("web serve: --timeout and --max-connections must be positive")
 
     root = os.path.realpath(args.site)
     if not os.path.isfile(os.path.join(root, "index.html")):
         sys.exit("web serve: no index.html in %s (build it with: bash scripts/web.sh --build-only)"
                  % args.site)
     SiteHandler.root = root
-    http.server.ThreadingHTTPServer.daemon_threads = True
+    SiteHandler.timeout = args.timeout
     try:
-        server = http.server.ThreadingHTTPServer((args.host, args.port), SiteHandler)
+        server = BoundedServer((args.host, args.port), SiteHandler, args.max_connections)
     except OSError as e:
         sys.exit("web serve: cannot listen on %s:%d: %s" % (args.host, args.port, e.strerror))
     server.verbose = args.verbose
@@ -145,7 +198,10 @@ def main():
             tls.load_cert_chain(args.cert, args.key)
         except (OSError, ssl.SSLError) as e:
             sys.exit("web serve: cannot use the certificate: %s" % e)
-        server.socket = tls.wrap_socket(server.socket, server_side=True)
+        # The handshake happens in the connection's own thread, under its timeout: a client
+        # that connects and says nothing must not hold up the accepting of others.
+        server.socket = tls.wrap_socket(server.socket, server_side=True,
+                                        do_handshake_on_connect=False)
         scheme = "https"
     host, port = server.server_address[:2]
     if host == "0.0.0.0":
