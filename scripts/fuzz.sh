@@ -14,8 +14,34 @@ if ! command -v clang++ >/dev/null; then
   echo "fuzz: no clang++ here (scripts/bootstrap.sh installs it); not run"
   exit 0
 fi
+
+# libpng from Debian's source package of the version the game links, built with the fuzzers'
+# instrumentation: the PNG target's coverage then reaches into the decoder, not only up to it.
+# shellcheck source=debian_sources.sh
+. "$root/scripts/debian_sources.sh"
+libpng="$build/libpng"
+cflags=(-O1 -g -fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow,float-divide-by-zero
+  -fno-sanitize-recover=all -fno-omit-frame-pointer)
+stamp="$(debian_source_stamp libpng-dev; echo "cflags ${cflags[*]}"; clang --version | sed -n 1p)"
+if [ ! -f "$libpng/stamp" ] || [ "$(cat "$libpng/stamp")" != "$stamp" ]; then
+  rm -rf "$libpng" "$build/libpng-src"
+  mkdir -p "$libpng/include" "$libpng/lib"
+  if fetch_debian_sources "$build/libpng-src" libpng-dev 2>&1 | sed 's/^/fuzz: /'; then
+    png_dir="$(echo "$build"/libpng-src/libpng1.6-*/)"
+    prepare_libpng "$png_dir"
+    build_static_lib "$libpng/lib/libpng16.a" clang ar "$png_dir" "${libpng_sources[@]}"
+    cp "$png_dir"/png.h "$png_dir"/pngconf.h "$png_dir"/pnglibconf.h "$libpng/include/"
+    printf '%s\n' "$stamp" >"$libpng/stamp"
+  else
+    echo "fuzz: libpng's source could not be fetched; the png target runs on the system's"
+    rm -rf "$libpng"
+  fi
+fi
+libpng_option=()
+[ -f "$libpng/stamp" ] && libpng_option=(-DVELORINE_FUZZ_LIBPNG="$libpng")
+
 cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  >/dev/null
+  "${libpng_option[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 failed=0

@@ -9,86 +9,21 @@ deps="$out/deps"
 src="$out/deps-src"
 cflags=(-O2)
 
+# shellcheck source=debian_sources.sh
+. "$root/scripts/debian_sources.sh"
+
 # The desktop's development packages name the source packages and versions to build.
 dev_packages=(zlib1g-dev libpng-dev libpugixml-dev)
-wanted=()
-for p in "${dev_packages[@]}"; do
-  wanted+=("$(dpkg-query -W -f='${source:Package}=${source:Version}' "$p")")
-done
-stamp="$(printf '%s\n' "${wanted[@]}" "cflags ${cflags[*]}" "$(emcc --version | sed -n 1p)")"
+stamp="$(debian_source_stamp "${dev_packages[@]}"; echo "cflags ${cflags[*]}"; emcc --version | sed -n 1p)"
 if [ -f "$deps/stamp" ] && [ "$(cat "$deps/stamp")" = "$stamp" ]; then
   exit 0
 fi
-echo "web deps: building ${wanted[*]} to wasm"
-
-# Debian's source index, from a list of its own so the machine's lists stay as they are.
-source_versions() { apt-cache showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p'; }
-if [ -z "$(source_versions "${wanted[0]%%=*}")" ]; then
-  list=/etc/apt/sources.list.d/velorine-web-src.sources
-  if [ ! -f "$list" ]; then
-    if [ "$(id -u)" -ne 0 ]; then
-      echo "web deps: Debian's source index is missing (run as root to add $list)" >&2
-      exit 1
-    fi
-    # The same archives the machine installs from, as source entries.
-    {
-      echo "# Source packages for Velorine's web build (scripts/web_deps.sh)"
-      for f in /etc/apt/sources.list.d/*.sources; do
-        [ "$f" != "$list" ] && grep -q '^Types:.*\bdeb\b' "$f" || continue
-        grep -q 'debian-archive-keyring' "$f" || continue
-        sed -e 's/^Types:.*/Types: deb-src/' "$f"
-        echo
-      done
-    } >"$list.new"
-    # A machine with one-line lists only.
-    if ! grep -q '^Types:' "$list.new"; then
-      rm -f "$list.new"
-      list="${list%.sources}.list"
-      grep -hs '^deb ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list |
-        sed 's/^deb /deb-src /' >"$list.new"
-    fi
-    mv "$list.new" "$list"
-  fi
-  apt-get update -qq
-fi
-
+echo "web deps: building $(debian_source_stamp "${dev_packages[@]}" | tr '\n' ' ')to wasm"
 rm -rf "$src" "$deps"
-mkdir -p "$src" "$deps/include" "$deps/lib"
+mkdir -p "$deps/include" "$deps/lib"
+fetch_debian_sources "$src" "${dev_packages[@]}" 2>&1 | sed 's/^/web deps: /'
 
-# The archive keeps only the latest security update, and a mirror may not serve its pool: when
-# the installed revision cannot be had, the newest one of the same upstream release that can
-# stands in for it.
-for w in "${wanted[@]}"; do
-  name="${w%%=*}" version="${w#*=}"
-  candidates=("$version")
-  while read -r v; do
-    [ "$v" != "$version" ] && candidates+=("$v")
-  done < <(source_versions "$name" | grep -F "${version%-*}-" | sort -Vru)
-  fetched=
-  for v in "${candidates[@]}"; do
-    if (cd "$src" && apt-get source -qq "$name=$v" >"apt-source-$name.log" 2>&1); then
-      fetched="$v"
-      break
-    fi
-  done
-  if [ -z "$fetched" ]; then
-    cat "$src/apt-source-$name.log" >&2
-    echo "web deps: no source of $name ${version%-*} could be fetched" >&2
-    exit 1
-  fi
-  [ "$fetched" = "$version" ] || echo "web deps: $name $version cannot be fetched; built $fetched"
-done
-
-# Compiles the C or C++ files given into one static library, a file per core at a time.
-build_lib() {
-  local lib="$1" compiler="$2" dir="$3"
-  shift 3
-  local objs=()
-  for f in "$@"; do objs+=("$dir/${f%.*}.o"); done
-  printf '%s\n' "$@" | xargs -P "$(nproc)" -I{} sh -c \
-    'f="$1"; shift; "$@" -c "$f" -o "${f%.*}.o"' _ "$dir/{}" "$compiler" "${cflags[@]}" -I"$dir"
-  emar rcs "$deps/lib/$lib" "${objs[@]}"
-}
+build_lib() { build_static_lib "$deps/lib/$1" "$2" emar "${@:3}"; }
 
 zlib_dir="$(echo "$src"/zlib-*/)"
 # What zlib's own configure would settle for this target.
@@ -98,10 +33,9 @@ build_lib libz.a emcc "$zlib_dir" adler32.c compress.c crc32.c deflate.c gzclose
 cp "$zlib_dir"/zlib.h "$zlib_dir"/zconf.h "$deps/include/"
 
 png_dir="$(echo "$src"/libpng1.6-*/)"
-cp "$png_dir/scripts/pnglibconf.h.prebuilt" "$png_dir/pnglibconf.h"
+prepare_libpng "$png_dir"
 cflags+=(-I"$deps/include")
-build_lib libpng16.a emcc "$png_dir" png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c \
-  pngrio.c pngrtran.c pngrutil.c pngset.c pngtrans.c pngwio.c pngwrite.c pngwtran.c pngwutil.c
+build_lib libpng16.a emcc "$png_dir" "${libpng_sources[@]}"
 cp "$png_dir"/png.h "$png_dir"/pngconf.h "$png_dir"/pnglibconf.h "$deps/include/"
 
 pugi_dir="$(echo "$src"/pugixml-*/)"
