@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +29,25 @@ bool sizeAllowed(std::uint32_t w, std::uint32_t h, std::string* why) {
     return true;
 }
 
+std::uint32_t be32(const unsigned char* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+           std::uint32_t(p[3]);
+}
+
+// The decoder takes a chunk's length on trust and makes room for it before reading it: a few
+// bytes claiming a 2 GB text chunk would cost 2 GB. No chunk of a real file is longer than
+// what is left of the file.
+bool chunksFit(const std::vector<std::uint8_t>& bytes, std::string* why) {
+    for (std::size_t at = 8; at + 8 <= bytes.size();) {
+        const std::size_t length = be32(&bytes[at]);
+        if (length > bytes.size() - at - 8)
+            return fail(why, "a chunk runs past the end of the file");
+        if (std::equal(&bytes[at + 4], &bytes[at + 8], "IEND")) break;
+        at += length + 12;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool pngHeaderSize(const std::vector<std::uint8_t>& head, int* width, int* height,
@@ -36,10 +56,6 @@ bool pngHeaderSize(const std::vector<std::uint8_t>& head, int* width, int* heigh
     // IHDR follows the signature: length, "IHDR", width, height (big-endian).
     const unsigned char* h = head.data() + 8;
     if (h[4] != 'I' || h[5] != 'H' || h[6] != 'D' || h[7] != 'R') return fail(why, "not a PNG");
-    auto be32 = [](const unsigned char* p) {
-        return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) |
-               (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
-    };
     const std::uint32_t w = be32(h + 8), hh = be32(h + 12);
     if (!sizeAllowed(w, hh, why)) return false;
     *width = int(w);
@@ -58,15 +74,17 @@ bool decodePng(const std::vector<std::uint8_t>& bytes, Image* out, std::string* 
     std::vector<std::uint8_t> room = std::move(out->rgba);
     room.clear();
     *out = Image{};
-    if (!hasPngSignature(bytes)) return fail(why, "not a PNG");
+    // The header is judged as the size read judges it, so the two always agree.
+    int width = 0, height = 0;
+    if (!pngHeaderSize(bytes, &width, &height, why) || !chunksFit(bytes, why)) return false;
     png_image img{};
     img.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size()))
         return fail(why, "not a PNG");
-    // The header's size is checked before the pixels are given room.
-    if (!sizeAllowed(img.width, img.height, why)) {
+    // The header's size, checked above before the pixels are given room, is the one decoded.
+    if (img.width != std::uint32_t(width) || img.height != std::uint32_t(height)) {
         png_image_free(&img);
-        return false;
+        return fail(why, "not a PNG");
     }
     img.format = PNG_FORMAT_RGBA;
     Image result;

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,6 +117,28 @@ std::vector<std::uint8_t> headerOnly(std::uint32_t w, std::uint32_t h) {
     b.insert(b.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});  // depth, RGBA, ..., a CRC
     b.resize(68, 0);
     return b;
+}
+
+// 47 bytes whose text chunk claims 2 GB: refused before the decoder makes room for it.
+TEST_F(HostileFiles, APictureWhoseChunkClaimsMoreThanTheFileIsRefusedAtOnce) {
+    std::vector<std::uint8_t> b = headerOnly(32, 32);
+    b.resize(29);  // the header's fields, then its right checksum, then the text chunk
+    for (const int c : std::initializer_list<int>{0x73, 0x7a, 0x7a, 0xf4, 0x7a, 0x02, 0x89, 0x00,
+                                                  't',  'E',  'X',  't',  'I',  'D',  'A',  0x18,
+                                                  0xfe, 0x37, 0xb6, 0xc4, 0x7e, 0x02})
+        b.push_back(std::uint8_t(c));
+    // A memory limit under the claim: making room for it would fail the decode another way.
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = std::min<rlim_t>(old.rlim_cur, rlim_t{1} << 30);
+    const bool limited = ::setrlimit(RLIMIT_AS, &small) == 0;
+    Image img;
+    std::string why;
+    const bool decoded = decodePng(b, &img, &why);
+    if (limited) ::setrlimit(RLIMIT_AS, &old);
+    EXPECT_FALSE(decoded);
+    EXPECT_EQ(why, "a chunk runs past the end of the file");
 }
 
 TEST_F(HostileFiles, PicturesBeyondTheLimitAreRefusedFromTheirHeaderNamingIt) {
