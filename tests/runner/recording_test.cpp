@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/recorder.h"
+#include "shortest.h"
 #include "run_velorine.h"
 #include "script.h"
 
@@ -92,6 +93,25 @@ TEST(Recording, EveryCoordinateComesBackAsTheSameFloat) {
     // Far off the screen or not a number: kept where the script can read it.
     EXPECT_EQ(velorine::formatCoordinate(1e30f), "10000000");
     EXPECT_EQ(velorine::formatCoordinate(std::nanf("")), "0");
+}
+
+TEST(Recording, ThePagesNumbersAreWrittenAsTheCommandsAre) {
+    // The page's log, written without to_chars, must match the command's byte for byte.
+    const double doubles[] = {0.2, 1.0 / 3, 0.5, 1, 100, 1234567.125, 1e-5, 2.5e-7, 1e21, 3e22,
+                              123456789012345680000.0, -0.75, 0.016666666666666666, 5e-324};
+    for (double v : doubles) {
+        std::string a, b;
+        cli::appendShortest(a, v);
+        cli::appendShortestByPrintf(b, v);
+        EXPECT_EQ(b, a) << v;
+    }
+    const float floats[] = {0.2f, 1.f / 3, 384.5f, -12.25f, 1e-5f, 3.4e38f, 16777216.f, 0.1f};
+    for (float v : floats) {
+        std::string a, b;
+        cli::appendShortest(a, v);
+        cli::appendShortestByPrintf(b, v);
+        EXPECT_EQ(b, a) << v;
+    }
 }
 
 TEST(Recording, TheLastMinutesKeepOnlyTheirInputsAndSaySo) {

@@ -1,9 +1,9 @@
 #include "json.h"
 
+#include "shortest.h"
+
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace cli {
 
@@ -47,18 +47,7 @@ void appendNumber(std::string& out, T v) {
         return;
     }
     if (v == 0) v = 0;  // no "-0"
-    char buf[64];
-#if defined(__cpp_lib_to_chars)
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, end);
-#else
-    // The web build's library has no floating to_chars: the shortest %g that reads back the same.
-    for (int digits = 1; digits <= 17; ++digits) {
-        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
-        if (static_cast<T>(std::strtod(buf, nullptr)) == v) break;
-    }
-    out += buf;
-#endif
+    appendShortest(out, v);
 }
 
 }  // namespace

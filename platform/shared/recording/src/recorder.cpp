@@ -1,6 +1,7 @@
 #include "platform/recorder.h"
 
 #include "engine/input.h"
+#include "shortest.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,12 +25,6 @@ namespace {
 // The script reads at most this far from the middle of the screen.
 constexpr float kMaxCoordinate = 1e7f;
 
-float readBack(const char* begin, const char* end) {
-    double d = 0;
-    std::from_chars(begin, end, d);
-    return static_cast<float>(d);
-}
-
 void putAll(int fd, const char* s, std::size_t n) noexcept {
     while (n > 0) {
         const ssize_t done = ::write(fd, s, n);
@@ -52,16 +47,7 @@ std::size_t endLine(char* buf, std::size_t size, std::int64_t frame) noexcept {
 
 std::string formatCoordinate(float v) {
     if (!std::isfinite(v)) v = 0;
-    v = std::clamp(v, -kMaxCoordinate, kMaxCoordinate);
-    char buf[256];
-    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-    if (ec == std::errc() && readBack(buf, p) == v) return std::string(buf, p);
-    // The float's own shortest form can sit on a double's rounding edge: more digits settle it.
-    for (int digits = 1; digits < 160; ++digits) {
-        auto [q, e] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, digits);
-        if (e == std::errc() && readBack(buf, q) == v) return std::string(buf, q);
-    }
-    return std::string(buf, p);
+    return cli::shortestFixed(std::clamp(v, -kMaxCoordinate, kMaxCoordinate));
 }
 
 Recorder::Recorder(RecordingHeader header, std::int64_t keepFrames)
