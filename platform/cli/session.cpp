@@ -63,7 +63,7 @@ Session::Session(const SessionConfig& config, engine::Trace* trace,
         const velorine::host::AdList all = velorine::host::allAds();
         javaStandIn_ = std::make_unique<velorine::host::JavaStandIn>(all.java);
         javaStandIn_->install(*jni);
-        std::unique_ptr<engine::DesktopAds> admob = engine::makeDesktopAds(trace, all.admob);
+        std::unique_ptr<engine::StandInAds> admob = engine::makeStandInAds(trace, all.admob);
         shown.admob = admob.get();
         shown.java = javaStandIn_.get();
         b.ads = std::move(admob);

@@ -113,14 +113,14 @@ TEST(ScriptedAds, ACallBackWithoutAListenerIsLostButTheLoadCounts) {
     EXPECT_TRUE(ads->isShowing("BannerAd"));
 }
 
-class DesktopAdsTest : public ::testing::Test {
+class StandInAdsTest : public ::testing::Test {
   protected:
     // Frames of 1/60 s from t = 10 s, so that times are not measured from zero.
     void run(double seconds) {
         for (int i = 0, n = int(seconds * 60 + 0.5); i < n; ++i) ads_->update(now_ += 1.0 / 60);
     }
     void make(std::vector<AdKind> loads) {
-        ads_ = makeDesktopAds(nullptr, std::move(loads));
+        ads_ = makeStandInAds(nullptr, std::move(loads));
         startUp(*ads_, heard_);
     }
     void loadAll() {
@@ -130,11 +130,11 @@ class DesktopAdsTest : public ::testing::Test {
     }
 
     Heard heard_;
-    std::unique_ptr<DesktopAds> ads_;
+    std::unique_ptr<StandInAds> ads_;
     double now_ = 10.0;
 };
 
-TEST_F(DesktopAdsTest, CachedPlacementsLoadOrFailAfterTheDelay) {
+TEST_F(StandInAdsTest, CachedPlacementsLoadOrFailAfterTheDelay) {
     make({AdKind::Banner, AdKind::Rewarded});
     ads_->cache("NotConfigured");
     run(1.4);
@@ -147,7 +147,7 @@ TEST_F(DesktopAdsTest, CachedPlacementsLoadOrFailAfterTheDelay) {
     EXPECT_TRUE(heard_.take().empty());
 }
 
-TEST_F(DesktopAdsTest, ABannerShowsOnceLoadedUntilHidden) {
+TEST_F(StandInAdsTest, ABannerShowsOnceLoadedUntilHidden) {
     make({AdKind::Banner});
     ads_->show("BannerAd");
     EXPECT_FALSE(ads_->screen().banner);
@@ -162,7 +162,7 @@ TEST_F(DesktopAdsTest, ABannerShowsOnceLoadedUntilHidden) {
     EXPECT_FALSE(ads_->screen().banner);
 }
 
-TEST_F(DesktopAdsTest, AnInterstitialCoversTheGameUntilDismissedAndThenReloads) {
+TEST_F(StandInAdsTest, AnInterstitialCoversTheGameUntilDismissedAndThenReloads) {
     loadAll();
     ads_->show("FullAd");
     EXPECT_EQ(heard_.take(), Calls{"present FullAd"});
@@ -180,7 +180,7 @@ TEST_F(DesktopAdsTest, AnInterstitialCoversTheGameUntilDismissedAndThenReloads) 
     EXPECT_EQ(ads_->screen().fullScreen, "FullAd");
 }
 
-TEST_F(DesktopAdsTest, ARewardedVideoRewardsOnceAfterThreeSecondsShown) {
+TEST_F(StandInAdsTest, ARewardedVideoRewardsOnceAfterThreeSecondsShown) {
     loadAll();
     ads_->show("RewardedAd");
     EXPECT_EQ(ads_->screen().fullScreenKind, AdKind::Rewarded);
@@ -195,7 +195,7 @@ TEST_F(DesktopAdsTest, ARewardedVideoRewardsOnceAfterThreeSecondsShown) {
     EXPECT_EQ(heard_.take(), Calls{"dismissed RewardedAd"});
 }
 
-TEST_F(DesktopAdsTest, ARewardedVideoClosedEarlyRewardsNothing) {
+TEST_F(StandInAdsTest, ARewardedVideoClosedEarlyRewardsNothing) {
     loadAll();
     ads_->show("RewardedAd");
     run(2.5);

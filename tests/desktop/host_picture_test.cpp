@@ -18,7 +18,7 @@ namespace {
 
 struct Host {
     Host() {
-        auto ads = makeDesktopAds(nullptr, {AdKind::Rewarded}, 0);
+        auto ads = makeStandInAds(nullptr, {AdKind::Rewarded}, 0);
         admob = ads.get();
         Backends b;
         b.ads = std::move(ads);
@@ -30,7 +30,7 @@ struct Host {
         core->draw(screen);
         core->step(1.0 / 60);
     }
-    DesktopAds* admob;
+    StandInAds* admob;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<HostCore> core;
     NullRenderer screen;

@@ -50,7 +50,7 @@ class HostCoreTest : public ::testing::Test {
   protected:
     HostCoreTest() : java_({AdKind::Rewarded}) {
         Backends b;
-        auto admob = makeDesktopAds(nullptr, {AdKind::Full, AdKind::Rewarded}, 0.0);
+        auto admob = makeStandInAds(nullptr, {AdKind::Full, AdKind::Rewarded}, 0.0);
         admob_ = admob.get();
         b.ads = std::move(admob);
         auto jni = makeJniStandIn(nullptr);
@@ -130,7 +130,7 @@ class HostCoreTest : public ::testing::Test {
 
     Heard heard_;
     JavaStandIn java_;
-    DesktopAds* admob_ = nullptr;
+    StandInAds* admob_ = nullptr;
     JniStandIn* jni_ = nullptr;
     HeldMessages* messages_ = nullptr;
     std::unique_ptr<Engine> engine_;

@@ -43,7 +43,7 @@ bool near(const std::uint8_t* p, Color c) {
     return std::abs(p[0] - c.r) < 8 && std::abs(p[1] - c.g) < 8 && std::abs(p[2] - c.b) < 8;
 }
 
-class StandInAds : public ::testing::Test {
+class StandInSession : public ::testing::Test {
   protected:
     void SetUp() override {
         resetGlobalsForNewProcess();
@@ -79,7 +79,7 @@ class StandInAds : public ::testing::Test {
     std::unique_ptr<cli::Session> session_;
 };
 
-TEST_F(StandInAds, AVideoCoversTheGameCountsDownAndTheGamesCardComesOnceItCloses) {
+TEST_F(StandInSession, AVideoCoversTheGameCountsDownAndTheGamesCardComesOnceItCloses) {
     wait(3);
     tap(145, 522);  // Play
     wait(3.5);
@@ -126,7 +126,7 @@ TEST_F(StandInAds, AVideoCoversTheGameCountsDownAndTheGamesCardComesOnceItCloses
 }
 
 // Back goes to the ad first, as on a phone: a video closed early earns nothing and says so.
-TEST_F(StandInAds, BackClosesAVideoEarlyWithNoRewardAndThenReachesTheGame) {
+TEST_F(StandInSession, BackClosesAVideoEarlyWithNoRewardAndThenReachesTheGame) {
     wait(3);
     tap(145, 522);
     wait(3.5);

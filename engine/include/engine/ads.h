@@ -63,8 +63,8 @@ class ScriptedAds : public AdPlugin {
 // until hidden, a full-screen ad until dismissed.
 std::unique_ptr<ScriptedAds> makeScriptedAds(Trace* trace);
 
-// What the desktop host draws over the game: a strip for the banner, a full-screen
-// placeholder (which a click dismisses) for an interstitial or a rewarded video.
+// What a host draws over the game: a strip for the banner, a full-screen placeholder (which a
+// press dismisses) for an interstitial or a rewarded video.
 struct AdScreen {
     bool banner = false;
     std::string fullScreen;  // the full-screen placement showing, or empty
@@ -74,18 +74,19 @@ struct AdScreen {
     bool rewardEarned = false;
 };
 
-// Desktop: a cached placement loads `loadDelay` seconds later, from update() on the main
-// thread, if its kind is in `loads`, and fails ("no fill") if not; a placement not in the
-// configuration fails. A rewarded video that has been showing for 3 s grants its reward once.
-// A full-screen ad is used up by its showing and loads again after it is dismissed.
-class DesktopAds : public AdPlugin {
+// Stand-in ads for the window, the page and `--standin-ads`: a cached placement loads `loadDelay`
+// seconds later, from update() on the main thread, if its kind is in `loads`, and fails ("no fill")
+// if not; a placement not in the configuration fails. A rewarded video that has been showing for 3
+// s grants its reward once. A full-screen ad is used up by its showing and loads again after it is
+// dismissed.
+class StandInAds : public AdPlugin {
   public:
     virtual void dismiss() = 0;
     virtual bool isShowing(const std::string& placement) const = 0;
     virtual AdScreen screen() const = 0;
 };
 
-std::unique_ptr<DesktopAds> makeDesktopAds(Trace* trace, std::vector<AdKind> loads,
+std::unique_ptr<StandInAds> makeStandInAds(Trace* trace, std::vector<AdKind> loads,
                                            double loadDelay = 1.5);
 
 }  // namespace engine

@@ -192,7 +192,7 @@ std::unique_ptr<DesktopHost> DesktopHost::open(const DesktopOptions& options,
         host->java_ = host::javaAdsThrough(*host->jvm_);
         shown.java = host->java_.get();
     }
-    auto admob = host->recording_->watchAds(makeDesktopAds(trace, ads->admob));
+    auto admob = host->recording_->watchAds(makeStandInAds(trace, ads->admob));
     shown.admob = admob.get();
     b.ads = std::move(admob);
     auto renderer = std::make_unique<host::WindowRenderer>();

@@ -14,7 +14,7 @@ constexpr double kLoadDelay = 2.5;
 }  // namespace
 
 JavaStandIn::JavaStandIn(std::vector<engine::AdKind> loads)
-    : ads_(engine::makeDesktopAds(nullptr, std::move(loads), kLoadDelay)) {
+    : ads_(engine::makeStandInAds(nullptr, std::move(loads), kLoadDelay)) {
     ads_->setListener(this);
 }
 

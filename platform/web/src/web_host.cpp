@@ -108,7 +108,7 @@ std::unique_ptr<WebHost> WebHost::open(const PageOptions& options) {
     std::unique_ptr<JniStandIn> jni = makeJniStandIn(nullptr);
     host->java_.install(*jni);
     b.jni = std::move(jni);
-    auto admob = makeDesktopAds(nullptr, options.ads.admob);
+    auto admob = makeStandInAds(nullptr, options.ads.admob);
     const host::HostAds shown{admob.get(), &host->java_, messages};
     b.ads = std::move(admob);
     auto renderer = std::make_unique<host::WindowRenderer>();

@@ -44,7 +44,7 @@ namespace velorine::host {
 // The stand-in ads a host shows over the game. Both null: no ads are drawn and none takes the
 // finger (the headless runner's scripted ads, which a script loads and closes itself).
 struct HostAds {
-    engine::DesktopAds* admob = nullptr;  // AdMob's stand-in, owned by the engine
+    engine::StandInAds* admob = nullptr;  // AdMob's stand-in, owned by the engine
     JavaAds* java = nullptr;              // the Java side's questions, owned by the host
     // The game's message boxes, which wait while a full-screen ad is up; owned by the engine.
     HeldMessages* messages = nullptr;

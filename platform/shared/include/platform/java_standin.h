@@ -43,7 +43,7 @@ class JavaStandIn final : public JavaAds, private engine::AdListener {
 
     bool& loaded(const std::string& placement);
 
-    std::unique_ptr<engine::DesktopAds> ads_;
+    std::unique_ptr<engine::StandInAds> ads_;
     bool bannerLoaded_ = false;
     bool fullLoaded_ = false;
     bool rewardedLoaded_ = false;

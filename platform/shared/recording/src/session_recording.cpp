@@ -50,9 +50,9 @@ class WatchedJni final : public engine::Jni {
     SessionRecording& rec_;
 };
 
-class WatchedAds final : public engine::DesktopAds, private engine::AdListener {
+class WatchedAds final : public engine::StandInAds, private engine::AdListener {
   public:
-    WatchedAds(std::unique_ptr<engine::DesktopAds> inner, SessionRecording& rec)
+    WatchedAds(std::unique_ptr<engine::StandInAds> inner, SessionRecording& rec)
         : inner_(std::move(inner)), rec_(rec) {}
 
     // Implements AdPlugin.
@@ -66,7 +66,7 @@ class WatchedAds final : public engine::DesktopAds, private engine::AdListener {
         inner_->setListener(listener ? this : nullptr);
     }
     void update(double now) override { inner_->update(now); }
-    // Implements DesktopAds.
+    // Implements StandInAds.
     void dismiss() override { inner_->dismiss(); }
     bool isShowing(const std::string& placement) const override {
         return inner_->isShowing(placement);
@@ -110,7 +110,7 @@ class WatchedAds final : public engine::DesktopAds, private engine::AdListener {
         listener_->adViewDidFailToPresentWithError(name, message);
     }
 
-    std::unique_ptr<engine::DesktopAds> inner_;
+    std::unique_ptr<engine::StandInAds> inner_;
     SessionRecording& rec_;
     engine::AdListener* listener_ = nullptr;
 };
@@ -124,8 +124,8 @@ std::unique_ptr<engine::Jni> SessionRecording::watchJni(engine::Jni& inner, engi
     return std::make_unique<WatchedJni>(inner, trace, *this);
 }
 
-std::unique_ptr<engine::DesktopAds> SessionRecording::watchAds(
-    std::unique_ptr<engine::DesktopAds> inner) {
+std::unique_ptr<engine::StandInAds> SessionRecording::watchAds(
+    std::unique_ptr<engine::StandInAds> inner) {
     return std::make_unique<WatchedAds>(std::move(inner), *this);
 }
 

@@ -34,7 +34,7 @@ class SessionRecording final : public host::InputWatch {
     // questions go to `inner` directly and stay out of both.
     std::unique_ptr<engine::Jni> watchJni(engine::Jni& inner, engine::Trace* trace);
     // The AdMob stand-in through the recording.
-    std::unique_ptr<engine::DesktopAds> watchAds(std::unique_ptr<engine::DesktopAds> inner);
+    std::unique_ptr<engine::StandInAds> watchAds(std::unique_ptr<engine::StandInAds> inner);
 
     const Recorder& recorder() const { return recorder_; }
     Recorder& recorder() { return recorder_; }

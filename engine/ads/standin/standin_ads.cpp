@@ -1,4 +1,4 @@
-// Desktop ads: placeholders with the timing of real ones. Time comes only from update(now),
+// Stand-in ads: placeholders with the timing of real ones. Time comes only from update(now),
 // so a request made between frames is timed from the next frame, and every call-back is
 // made on the main thread, from update(), show() or dismiss().
 
@@ -15,9 +15,9 @@ namespace {
 
 constexpr double kRewardAfter = 3.0;
 
-class Desktop final : public AdStandIn<DesktopAds> {
+class StandIn final : public AdStandIn<StandInAds> {
   public:
-    Desktop(Trace* trace, std::vector<AdKind> loads, double loadDelay)
+    StandIn(Trace* trace, std::vector<AdKind> loads, double loadDelay)
         : AdStandIn(trace), loads_(std::move(loads)), loadDelay_(loadDelay) {}
 
     void cache(const std::string& placement) override {
@@ -129,9 +129,9 @@ class Desktop final : public AdStandIn<DesktopAds> {
 
 }  // namespace
 
-std::unique_ptr<DesktopAds> makeDesktopAds(Trace* trace, std::vector<AdKind> loads,
+std::unique_ptr<StandInAds> makeStandInAds(Trace* trace, std::vector<AdKind> loads,
                                            double loadDelay) {
-    return std::make_unique<Desktop>(trace, std::move(loads), loadDelay);
+    return std::make_unique<StandIn>(trace, std::move(loads), loadDelay);
 }
 
 }  // namespace engine
