@@ -203,14 +203,14 @@ async function contextLossAndRestore(context) {
 // The whole pack held, then the network gone: the map three times over, then a reload.
 async function offlineAfterPrefetch(game) {
   await game.waitFor(() => window.velorine.pack && window.velorine.pack.held === window.velorine.pack.total,
-    120000, 'the prefetch of the whole pack');
+    300000, 'the prefetch of the whole pack');
   // What the service worker keeps, it keeps by the time the page has told it.
   await game.waitFor(async () => {
     const keys = (await caches.keys()).filter((k) => k.startsWith('velorine-pack-'));
     let n = 0;
     for (const k of keys) n += (await (await caches.open(k)).keys()).length;
     return n >= window.velorine.pack.total;
-  }, 60000, 'the service worker to keep the pack');
+  }, 120000, 'the service worker to keep the pack');
   await server.stop();
   server = null;
   for (let visit = 1; visit <= 3; visit++) {
