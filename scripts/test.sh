@@ -20,5 +20,5 @@ if [ "$web" = 1 ]; then
   echo "== web build and browser test"
   BUILD_DIR="$build" bash "$root/scripts/web.sh" --build-only
   VELORINE_BIN="$build/velorine" node "$root/tests/web/browser_test.js"
-  node "$root/tests/web/phone_life_test.js"
+  VELORINE_BIN="$build/velorine" node "$root/tests/web/phone_life_test.js"
 fi

@@ -18,14 +18,12 @@ const zlib = require('zlib');
 const { findChromium, launch } = require('./lib/browser');
 const { serve } = require('./lib/server');
 const { GamePage, sleep } = require('./lib/game_page');
-const png = require('./lib/png');
 const { check, expect, report, run } = require('./lib/checks');
+const { matchNativeTitle } = require('./lib/native_title');
 
 const root = path.resolve(__dirname, '..', '..');
 const site = path.resolve(process.env.VELORINE_SITE || path.join(root, 'build-web', 'site'));
 const velorine = path.resolve(process.env.VELORINE_BIN || path.join(root, 'build', 'velorine'));
-// Both title screenshots stay here for a look.
-const outDir = path.join(root, 'out', 'web-test');
 
 // Where the native runs tap, in design points (768 x 1024, y up): the middles of the boxes a
 // `velorine sim` dump gives at rest.
@@ -44,24 +42,8 @@ const TITLE_FRAMES = 180;
 const MISSING_PICTURE = 'MSChar1.png';
 const AUTOPLAY_TIMEOUT_MS = Number(process.env.VELORINE_AUTOPLAY_TIMEOUT || 1200) * 1000;
 
-async function titleMatchesNative(game, scratch) {
-  await game.waitFor((n) => window.velorine.frames === n, 30000, `frame ${TITLE_FRAMES}`, TITLE_FRAMES);
-  // The native headless screenshot of the same frame.
-  execFileSync(velorine, ['sim', '--script', '-', '--out', scratch], {
-    input: `frames ${TITLE_FRAMES}\nscreenshot title.png\n`,
-    stdio: ['pipe', 'ignore', 'inherit'],
-  });
-  const shot = await game.screenshot();
-  fs.mkdirSync(outDir, { recursive: true });
-  fs.writeFileSync(path.join(outDir, 'title-browser.png'), shot);
-  fs.copyFileSync(path.join(scratch, 'title.png'), path.join(outDir, 'title-native.png'));
-  const diff = png.compare(png.decode(shot), png.decode(fs.readFileSync(path.join(scratch, 'title.png'))));
-  const figures = `mean channel difference ${diff.meanDiff.toFixed(2)}, ` +
-    `${(diff.offShare * 100).toFixed(2)} % of cells off`;
-  // The two renderers round edges and scaled text differently; a picture moved, missing or of
-  // another colour shows far beyond these.
-  expect(diff.meanDiff < 2 && diff.offShare < 0.005, `the title differs from the native one: ${figures}`);
-  return figures;
+function titleMatchesNative(game, scratch) {
+  return matchNativeTitle(game, { velorine, scratch, frames: TITLE_FRAMES, name: 'title' });
 }
 
 async function firstTouchStartsSound(game) {

@@ -8,8 +8,9 @@
 //
 //   node tests/web/phone_life_test.js
 //
-// VELORINE_SITE (default build-web/site), VELORINE_CHROMIUM, VELORINE_WEB_ONLY (a comma list of
-// check names to run) as for browser_test.js. The figures it measures are printed as
+// VELORINE_SITE (default build-web/site), VELORINE_BIN (default build/velorine, for the native
+// title), VELORINE_CHROMIUM, VELORINE_WEB_ONLY (a comma list of check names to run) as for
+// browser_test.js. The figures it measures are printed as
 // "figure: ..." lines; they are not checks.
 'use strict';
 const fs = require('fs');
@@ -20,9 +21,11 @@ const { serve } = require('./lib/server');
 const { GamePage, PHONE, sleep } = require('./lib/game_page');
 const png = require('./lib/png');
 const { check, expect, report, run } = require('./lib/checks');
+const { matchNativeTitle } = require('./lib/native_title');
 
 const root = path.resolve(__dirname, '..', '..');
 const site = path.resolve(process.env.VELORINE_SITE || path.join(root, 'build-web', 'site'));
+const velorine = path.resolve(process.env.VELORINE_BIN || path.join(root, 'build', 'velorine'));
 
 const AT = { play: [145, 522] };  // the title's Play, in design points
 // The line the issue calls fast 3G: 150 ms each way, 1.6 Mbit/s down.
@@ -342,10 +345,16 @@ async function hints(context) {
   return `outlines ${(on * 100).toFixed(1)} % → ${(off * 100).toFixed(2)} % → ${(again * 100).toFixed(1)} %`;
 }
 
-// The canvas's backing store within its budget at ratio 3; the frame intervals idle and
-// scrubbing at ratio 3 against 1, on the same screen, as figures.
-async function pixelBudget(browser) {
+// The canvas's backing store within its budget at ratio 3, the title as the native one all the
+// same; the frame intervals idle and scrubbing at ratio 3 against 1, on the same screen, as
+// figures.
+async function pixelBudget(browser, scratch) {
   const figures = {};
+  const phone3 = { ...PHONE, deviceScaleFactor: 3 };
+  const still = await GamePage.open(await browser.createBrowserContext(),
+    `${base}index.html?ads=none&freeze=180`, 'ratio 3 title', { viewport: phone3 });
+  const title = await matchNativeTitle(still, { velorine, scratch, frames: 180, name: 'title-ratio3' });
+  await still.page.browserContext().close();
   for (const ratio of [1, 3]) {
     const context = await browser.createBrowserContext();
     const game = await GamePage.open(context, `${base}index.html?ads=none`, `ratio ${ratio}`,
@@ -385,7 +394,7 @@ async function pixelBudget(browser) {
   figure(`ratio 1: canvas ${f1.canvas.w}x${f1.canvas.h}, frame interval idle ${f1.idle.toFixed(1)} ms, scrubbing ${f1.busy.toFixed(1)} ms`);
   figure(`ratio 3: canvas ${f3.canvas.w}x${f3.canvas.h}, frame interval idle ${f3.idle.toFixed(1)} ms, scrubbing ${f3.busy.toFixed(1)} ms ` +
     `(${(f3.idle / f1.idle).toFixed(2)}x and ${(f3.busy / f1.busy).toFixed(2)}x ratio 1)`);
-  return `ratio 3 canvas ${f3.canvas.w}x${f3.canvas.h} on ${f3.canvas.cssW}x${f3.canvas.cssH}`;
+  return `ratio 3 canvas ${f3.canvas.w}x${f3.canvas.h} on ${f3.canvas.cssW}x${f3.canvas.cssH}, its title ${title}`;
 }
 
 let server = null, base = '', port = 0;
@@ -406,7 +415,7 @@ async function main() {
     await check('fast-3g', async () => loadingOnFast3g(await browser.createBrowserContext()));
     await check('context-loss', async () => contextLossAndRestore(await browser.createBrowserContext()));
     await check('hints', async () => hints(await browser.createBrowserContext()));
-    await check('pixel-budget', () => pixelBudget(browser));
+    await check('pixel-budget', () => pixelBudget(browser, scratch));
     await check('failure-pages', () => failurePages(browser, scratch));
     await check('dropped-connection', async () => {
       try {
