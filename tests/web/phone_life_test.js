@@ -359,7 +359,7 @@ async function pixelBudget(browser, scratch) {
     const context = await browser.createBrowserContext();
     const game = await GamePage.open(context, `${base}index.html?ads=none`, `ratio ${ratio}`,
       { viewport: { ...PHONE, deviceScaleFactor: ratio } });
-    await toMap(game);
+    await game.waitForGameTime(3);  // the title at rest, which moves on every frame
     const canvas = await game.eval(() => {
       const c = document.getElementById('canvas');
       return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight };
@@ -367,33 +367,41 @@ async function pixelBudget(browser, scratch) {
     const pixels = canvas.w * canvas.h;
     expect(pixels <= PIXEL_BUDGET * 1.01, `ratio ${ratio}: the canvas is ${canvas.w}x${canvas.h}`);
     if (ratio === 1) expect(canvas.w === canvas.cssW, `ratio 1: the canvas is ${canvas.w} wide on ${canvas.cssW}`);
-    await expectPicture(game, `the map at ratio ${ratio}`);
-    const intervals = () => game.eval(() => {
-      const t = window.velorine.turnAt.slice(-60);
-      const d = t.slice(1).map((v, i) => v - t[i]).sort((a, b) => a - b);
-      return d.length ? d[Math.floor(d.length / 2)] : null;
-    });
-    await sleep(1500);
-    const idle = await intervals();
-    // Scrubbing: a finger dragged over the map for a second and a half.
+    await expectPicture(game, `the title at ratio ${ratio}`);
+    // The median interval between pictures drawn and of a turn's own length, over a second
+    // and a half.
+    const intervals = async (during) => {
+      const from = await game.eval(() => ({ drawn: window.velorine.drawn, at: performance.now() }));
+      await during();
+      return game.eval((f) => {
+        const d = window.velorine.turnMs.slice(-60).sort((a, b) => a - b);
+        return { every: (performance.now() - f.at) / Math.max(1, window.velorine.drawn - f.drawn),
+          turn: d.length ? d[Math.floor(d.length / 2)] : 0 };
+      }, from);
+    };
+    const idle = await intervals(() => sleep(1500));
+    // Scrubbing: a finger dragged over the title's empty sky for a second and a half.
     const cdp = await cdpOf(game);
-    const from = await game.toPage(200, 300);
+    const from = await game.toPage(600, 850);
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: from.x, y: from.y, id: 1 }] });
-    for (let i = 0; i < 90; i++) {
-      await cdp.send('Input.dispatchTouchEvent', {
-        type: 'touchMove', touchPoints: [{ x: from.x + 100 * Math.sin(i / 6), y: from.y + 40 * Math.cos(i / 6), id: 1 }],
-      });
-      await sleep(16);
-    }
-    const busy = await intervals();
+    const busy = await intervals(async () => {
+      for (let i = 0; i < 90; i++) {
+        await cdp.send('Input.dispatchTouchEvent', {
+          type: 'touchMove', touchPoints: [{ x: from.x + 40 * Math.sin(i / 6), y: from.y + 30 * Math.cos(i / 6), id: 1 }],
+        });
+        await sleep(16);
+      }
+    });
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     figures[ratio] = { canvas, idle, busy };
     await context.close();
   }
   const f1 = figures[1], f3 = figures[3];
-  figure(`ratio 1: canvas ${f1.canvas.w}x${f1.canvas.h}, frame interval idle ${f1.idle.toFixed(1)} ms, scrubbing ${f1.busy.toFixed(1)} ms`);
-  figure(`ratio 3: canvas ${f3.canvas.w}x${f3.canvas.h}, frame interval idle ${f3.idle.toFixed(1)} ms, scrubbing ${f3.busy.toFixed(1)} ms ` +
-    `(${(f3.idle / f1.idle).toFixed(2)}x and ${(f3.busy / f1.busy).toFixed(2)}x ratio 1)`);
+  const line = (f) => `canvas ${f.canvas.w}x${f.canvas.h}, frame interval idle ${f.idle.every.toFixed(1)} ms ` +
+    `(turn ${f.idle.turn.toFixed(1)} ms), scrubbing ${f.busy.every.toFixed(1)} ms (turn ${f.busy.turn.toFixed(1)} ms)`;
+  figure(`ratio 1: ${line(f1)}`);
+  figure(`ratio 3: ${line(f3)}; ${(f3.idle.every / f1.idle.every).toFixed(2)}x and ` +
+    `${(f3.busy.every / f1.busy.every).toFixed(2)}x ratio 1`);
   return `ratio 3 canvas ${f3.canvas.w}x${f3.canvas.h} on ${f3.canvas.cssW}x${f3.canvas.cssH}, its title ${title}`;
 }
 
