@@ -276,7 +276,8 @@ TEST_F(WindowTest, AStillScreenPresentsNothingAndAChangeOneFrameAtMostOneAStep) 
     ASSERT_TRUE(run(1.6));  // the title's buttons spin in
     const std::uint64_t titleShown = host_->presented();
     EXPECT_GT(titleShown, 10u);
-    EXPECT_LE(titleShown, d.frame() - stepsBefore) << "more pictures than steps of the game";
+    // The first picture comes before any step; after it, one a step at most.
+    EXPECT_LE(titleShown, d.frame() - stepsBefore + 1) << "more pictures than steps of the game";
 
     const Rect play = sprite("MSPlay.png")->worldBoundingBox();
     click({play.midX(), play.midY()});
