@@ -140,9 +140,8 @@ async function loadingOnFast3g(context) {
   figure(`fast 3G: the loading page painted at ${shown.paint.toFixed(0)} ms, the title's first frame at ` +
     `${shown.at.toFixed(0)} ms, ${(shown.bytes / 1024).toFixed(0)} KiB in ${shown.files} files before it`);
   // After Play, how long the game stands still for the map's files on the same line.
-  await game.tap(...AT.play);
   const tapped = Date.now();
-  await game.waitForScene('LevelScreen', 30000);
+  await game.tapUntil(...AT.play, () => window.velorine.scene === 'LevelScreen', 30000, 'the level map', 250);
   figure(`fast 3G: Play to the level map ${((Date.now() - tapped) / 1000).toFixed(1)} s`);
   await game.page.close();
   return `title at ${(shown.at / 1000).toFixed(1)} s`;
