@@ -21,4 +21,5 @@ if [ "$web" = 1 ]; then
   BUILD_DIR="$build" bash "$root/scripts/web.sh" --build-only
   VELORINE_BIN="$build/velorine" node "$root/tests/web/browser_test.js"
   VELORINE_BIN="$build/velorine" node "$root/tests/web/phone_life_test.js"
+  VELORINE_BIN="$build/velorine" node "$root/tests/web/recording_test.js"
 fi

@@ -13,9 +13,9 @@
 #include <sstream>
 
 #include "platform/recorder.h"
-#include "shortest.h"
 #include "run_velorine.h"
 #include "script.h"
+#include "shortest.h"
 
 using namespace cli;
 using namespace runner_test;
@@ -97,8 +97,20 @@ TEST(Recording, EveryCoordinateComesBackAsTheSameFloat) {
 
 TEST(Recording, ThePagesNumbersAreWrittenAsTheCommandsAre) {
     // The page's log, written without to_chars, must match the command's byte for byte.
-    const double doubles[] = {0.2, 1.0 / 3, 0.5, 1, 100, 1234567.125, 1e-5, 2.5e-7, 1e21, 3e22,
-                              123456789012345680000.0, -0.75, 0.016666666666666666, 5e-324};
+    const double doubles[] = {0.2,
+                              1.0 / 3,
+                              0.5,
+                              1,
+                              100,
+                              1234567.125,
+                              1e-5,
+                              2.5e-7,
+                              1e21,
+                              3e22,
+                              123456789012345680000.0,
+                              -0.75,
+                              0.016666666666666666,
+                              5e-324};
     for (double v : doubles) {
         std::string a, b;
         cli::appendShortest(a, v);

@@ -84,6 +84,7 @@ std::optional<PageOptions> pageOptions() {
         options.freezeAt = n;
     }
     options.hints = param("hints").has_value();
+    options.record = param("record").has_value();
     return options;
 }
 
@@ -91,6 +92,7 @@ WebHost::WebHost(const PageOptions& options)
     : java_(options.ads.java), freezeAt_(options.freezeAt) {}
 
 void WebHost::StoreWrites::record(std::string_view ev, std::vector<TraceField> fields) {
+    if (log) log->record(ev, fields);
     if (ev != "store" || fields.size() < 2) return;
     const auto* op = std::get_if<std::string>(&fields[0].value);
     const auto* key = std::get_if<std::string>(&fields[1].value);
@@ -99,24 +101,29 @@ void WebHost::StoreWrites::record(std::string_view ev, std::vector<TraceField> f
 
 std::unique_ptr<WebHost> WebHost::open(const PageOptions& options) {
     std::unique_ptr<WebHost> host(new WebHost(options));
+    const auto seed = static_cast<std::uint32_t>(emscripten_random() * 4e9);
+    if (options.record) host->recording_ = std::make_unique<WebRecording>(seed);
+    Trace* trace = host->recording_ ? host->recording_->trace() : nullptr;
+    host->storeWrites_.log = trace;
     Backends b;
-    b.audio = makeWebAudio(kAssetDir, nullptr);
+    b.audio = makeWebAudio(kAssetDir, trace);
     b.store = makeBrowserStore("velorine-store", &host->storeWrites_);
-    auto system = std::make_unique<host::HeldMessages>(makeWebSystem(nullptr));
+    auto system = std::make_unique<host::HeldMessages>(makeWebSystem(trace));
     host::HeldMessages* messages = system.get();
     b.system = std::move(system);
     std::unique_ptr<JniStandIn> jni = makeJniStandIn(nullptr);
     host->java_.install(*jni);
-    b.jni = std::move(jni);
-    auto admob = makeStandInAds(nullptr, options.ads.admob);
+    b.jni = host->recording_ ? host->recording_->watchJni(std::move(jni)) : std::move(jni);
+    std::unique_ptr<StandInAds> admob = makeStandInAds(trace, options.ads.admob);
+    if (host->recording_) admob = host->recording_->watchAds(std::move(admob));
     const host::HostAds shown{admob.get(), &host->java_, messages};
     b.ads = std::move(admob);
     auto renderer = std::make_unique<host::WindowRenderer>();
     host->renderer_ = renderer.get();
     b.renderer = std::move(renderer);
-    host->engine_ = std::make_unique<Engine>(kAssetDir, std::move(b), nullptr,
-                                             static_cast<std::uint32_t>(emscripten_random() * 4e9));
+    host->engine_ = std::make_unique<Engine>(kAssetDir, std::move(b), trace, seed);
     host->core_ = std::make_unique<host::HostCore>(*host->engine_, shown);
+    if (host->recording_) host->recording_->follow(*host->core_);
     host->core_->setHints(options.hints);
 
     GameApp& app = velorine::nativeInit();
@@ -136,6 +143,7 @@ std::unique_ptr<WebHost> WebHost::open(const PageOptions& options) {
     host->engine_->director().setWindowSize(host->buffer_);
     host->listen();
     app.applicationDidFinishLaunching();
+    if (host->recording_) host->recording_->launched();
     host->core_->startClock(emscripten_get_now() / 1000);
     return host;
 }
@@ -271,6 +279,7 @@ bool WebHost::frame() {
         steps = core_->advance(now, static_cast<int>(std::max(left, 0L)));
         frames_ += steps;
     }
+    if (recording_) recording_->turnDone();
     if (d.hasEnded()) return false;
     if (!core_->inBackground() && !contextLost_) {
         // A picture only for a step of game time (or, with the game stopped, for what an event

@@ -19,6 +19,7 @@
 #include "platform/host_core.h"
 #include "platform/java_standin.h"
 #include "platform/window_renderer.h"
+#include "web_recording.h"
 
 namespace velorine::web {
 
@@ -40,8 +41,9 @@ inline constexpr double kPixelBudget = 2.0 * 768 * 1024;
 // What the page's address may ask for: index.html?ads=LIST&freeze=N&hints.
 struct PageOptions {
     host::AdList ads = host::allAds();  // which ads load, as `velorine play --ads`
-    long freezeAt = -1;  // >= 0: the game holds still after this many frames, still drawn
-    bool hints = false;  // starts with the hints shown
+    long freezeAt = -1;   // >= 0: the game holds still after this many frames, still drawn
+    bool record = false;  // ?record: the session is recorded and its event log goes to the console
+    bool hints = false;   // starts with the hints shown
 };
 
 // The options the page's address gives; null (said on the console) when one is malformed.
@@ -85,6 +87,7 @@ class WebHost {
     class StoreWrites final : public engine::Trace {
       public:
         void record(std::string_view ev, std::vector<engine::TraceField> fields) override;
+        engine::Trace* log = nullptr;  // the event log, when the session is recorded
     };
 
     explicit WebHost(const PageOptions& options);
@@ -101,8 +104,10 @@ class WebHost {
     static EM_BOOL onResize(int type, const EmscriptenUiEvent* e, void* self);
     static EM_BOOL onContext(int type, const void* reserved, void* self);
 
-    // The Java side outlives the engine's JNI table that calls into it, the trace its store.
+    // The Java side outlives the engine's JNI table that calls into it, the trace its store, the
+    // recording what it watches.
     host::JavaStandIn java_;
+    std::unique_ptr<WebRecording> recording_;
     StoreWrites storeWrites_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<host::HostCore> core_;

@@ -71,10 +71,13 @@ std::string Recorder::headerLines() const {
 
 void Recorder::add(std::int64_t frame, std::string text) {
     if (!launched_) {
-        launchText_ += "at launch " + text + "\n";
+        const std::string line = "at launch " + text + "\n";
+        if (sink_) sink_(line);
+        launchText_ += line;
         return;
     }
     lines_.push_back({frame, "at " + std::to_string(frame) + " " + text + "\n"});
+    if (sink_) sink_(lines_.back().text);
     if (keepFrames_ <= 0) return;
     while (!lines_.empty() && lines_.front().frame < frame - keepFrames_) {
         keptFrom_ = lines_.front().frame + 1;
@@ -129,6 +132,13 @@ void Recorder::adDismiss(std::int64_t frame) {
 }
 void Recorder::command(std::int64_t frame, std::string_view text) {
     add(frame, std::string(text));
+}
+
+void Recorder::setSink(std::function<void(const std::string&)> sink) {
+    sink_ = std::move(sink);
+    if (!sink_) return;
+    sink_(headerText_ + launchText_);
+    for (const Line& l : lines_) sink_(l.text);
 }
 
 std::string Recorder::text(std::int64_t endFrame) const {
@@ -217,6 +227,13 @@ std::string packHash(const std::string& dir) {
 std::string storeLinesOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return "";
+    std::ostringstream text;
+    text << in.rdbuf();
+    return storeLinesOfText(text.str());
+}
+
+std::string storeLinesOfText(const std::string& text) {
+    std::istringstream in(text);
     std::string title;
     if (!std::getline(in, title) || title != "velorine-store 1") return "";
     std::string out;

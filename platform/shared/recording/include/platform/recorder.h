@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,10 @@ class Recorder {
 
     std::size_t inputs() const { return lines_.size(); }
 
+    // Each line as it is recorded, the header's at once: for a page that keeps the file itself,
+    // where the game may stop before it is asked for it.
+    void setSink(std::function<void(const std::string&)> sink);
+
   private:
     struct Line {
         std::int64_t frame;
@@ -81,6 +86,7 @@ class Recorder {
     std::string launchText_;
     bool launched_ = true;
     std::deque<Line> lines_;
+    std::function<void(const std::string&)> sink_;
 };
 
 // A coordinate in the shortest decimal that the script reads back as the same float.
@@ -92,6 +98,8 @@ std::string packHash(const std::string& dir);
 
 // The store file's lines after its title, to name in a header; empty for a missing file.
 std::string storeLinesOf(const std::string& path);
+// The same from the store's text.
+std::string storeLinesOfText(const std::string& text);
 
 // `recording-YYYYMMDD-HHMMSS.txt` for now, in local time.
 std::string recordingFileName();
