@@ -22,14 +22,16 @@ EM_JS(void, velorine_recording_frame, (double frame), {
 });
 
 // The store's text as the browser keeps it (malloc'd), or null.
+// clang-format off
 EM_JS(char*, velorine_recording_store, (), {
     var text = window.localStorage.getItem('velorine-store');
-    if (text == = null) return 0;
+    if (text === null) return 0;
     var size = lengthBytesUTF8(text) + 1;
     var p = _malloc(size);
     stringToUTF8(text, p, size);
     return p;
 });
+// clang-format on
 
 RecordingHeader headerNow(std::uint32_t seed) {
     RecordingHeader h;
