@@ -243,12 +243,20 @@ void Director::draw(Renderer& r) {
     }
     if (shown) {
         RefPtr<Node> hold(shown);
-        // New pictures are decoded side by side before the frame draws them.
+        // New pictures are decoded side by side and uploaded before the frame draws them.
         if (r.beginLookAhead()) {
             shown->visit(r, Affine::identity(), 1.0f);
             r.endLookAhead();
         }
+        uploadWanted(r);
         shown->visit(r, Affine::identity(), 1.0f);
+        // One that came into sight unforeseen (shown again, or let go to keep to the budget)
+        // drew nothing: the frame is drawn again with it.
+        if (uploadWanted(r)) {
+            r.endFrame();
+            r.beginFrame(design_, Color{0, 0, 0, 255});
+            shown->visit(r, Affine::identity(), 1.0f);
+        }
     }
     if (overlay > 0)
         r.drawOverlay(

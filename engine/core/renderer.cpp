@@ -1,6 +1,12 @@
 #include "engine/renderer.h"
 
+#include "engine/texture.h"
+
 namespace engine {
+
+std::vector<RefPtr<Texture>> Renderer::takeWanted() {
+    return {};
+}
 
 void fillRect(Renderer& r, const Rect& area, Color colour) {
     Quad q;

@@ -5,6 +5,7 @@
 
 #include "engine/asset_file.h"
 #include "engine/printable.h"
+#include "engine/renderer.h"
 #include "parallel.h"
 
 namespace engine {
@@ -39,11 +40,18 @@ std::uint64_t Texture::newestId() {
 
 const Image& Texture::pixels() {
     if (!decoded_) {
-        decoded_ = true;
         std::string why;
-        if (!readPng(path_, &pixels_, &why)) warnAsset("picture", name_, why);
+        decoded(readPng(path_, &pixels_, &why), why);
     }
     return pixels_;
+}
+
+// A file that will not decode says so once, however often it is decoded again.
+void Texture::decoded(bool ok, const std::string& why) {
+    decoded_ = true;
+    if (ok || warned_) return;
+    warned_ = true;
+    warnAsset("picture", name_, why);
 }
 
 void Texture::releasePixels() {
@@ -125,11 +133,7 @@ void decodeSideBySide(const std::vector<RefPtr<Texture>>& pictures,
             if (!job.ready && next == i) decode(lock, job);
             changed.wait(lock, [&job] { return job.ready; });
         }
-        if (job.ahead) {
-            // As pixels() would have: one warning, then the empty picture.
-            job.texture->decoded_ = true;
-            if (!job.ok) warnAsset("picture", job.texture->name_, job.why);
-        }
+        if (job.ahead) job.texture->decoded(job.ok, job.why);
         use(job.texture);
         if (job.taken) {
             std::lock_guard<std::mutex> lock(m);
@@ -137,6 +141,17 @@ void decodeSideBySide(const std::vector<RefPtr<Texture>>& pictures,
             changed.notify_all();
         }
     }
+}
+
+bool uploadWanted(Renderer& r) {
+    const std::vector<RefPtr<Texture>> wanted = r.takeWanted();
+    if (wanted.empty()) return false;
+    decodeSideBySide(wanted, [&r](Texture* t) {
+        // The GPU copy is the one kept.
+        r.upload(t, t->pixels());
+        t->releasePixels();
+    });
+    return true;
 }
 
 TextureCache::TextureCache(std::string assetDir) : dir_(std::move(assetDir)) {}

@@ -1,6 +1,7 @@
 #include "engine/render_target.h"
 
 #include "engine/engine.h"
+#include "engine/texture.h"
 
 namespace engine {
 namespace {
@@ -66,7 +67,14 @@ void RenderTarget::begin() {
 
 void RenderTarget::draw(Node& node) {
     if (!drawing_ || !Engine::exists()) return;
-    MaskedRenderer masked(Engine::current().renderer(), mask_);
+    Renderer& r = Engine::current().renderer();
+    MaskedRenderer masked(r, mask_);
+    // Drawing into a target cannot be done again, so its pictures are uploaded first.
+    if (r.beginLookAhead(true)) {
+        node.visit(masked, Affine::identity(), 1.0f);
+        r.endLookAhead();
+        uploadWanted(r);
+    }
     node.visit(masked, Affine::identity(), 1.0f);
     damage();  // the picture the scene shows has new pixels
 }

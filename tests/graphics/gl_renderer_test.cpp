@@ -201,12 +201,12 @@ TEST_F(DrawTest, BrokenPictureDrawsNothing) {
     EXPECT_EQ(pixelAt(shot(), 300, 400), kBlack);
 }
 
-// A picture is decoded when a quad first shows it; a broken one says so on stderr then.
-TEST_F(DrawTest, QuadsOutOfSightLeaveTheirPictureUndecoded) {
+// Only a quad that could show a pixel asks for its picture; the renderer never decodes it.
+TEST_F(DrawTest, QuadsOutOfSightNeverAskForTheirPicture) {
     struct Case {
         const char* what;
         Rect clip, quad;
-        bool decoded;
+        bool wanted;
     } cases[] = {
         {"beyond the right edge", Rect(0, 0, 768, 1024), Rect(780, 100, 50, 50), false},
         {"below the bottom edge", Rect(0, 0, 768, 1024), Rect(100, -80, 50, 50), false},
@@ -223,9 +223,84 @@ TEST_F(DrawTest, QuadsOutOfSightLeaveTheirPictureUndecoded) {
         r->drawQuad(broken.get(), quadOver(c.quad), {}, {});
         r->popClip();
         r->endFrame();
-        const std::string said = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(said.find("broken.png") != std::string::npos, c.decoded) << said;
+        const std::vector<RefPtr<Texture>> wanted = r->takeWanted();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(wanted.size(), c.wanted ? 1u : 0u);
     }
+}
+
+// Pictures are pushed: a quad of one not uploaded draws nothing and asks for it once; the
+// engine's upload step decodes the file, and the next frame shows it. A file that will not
+// decode warns once and is not asked for again.
+TEST_F(DrawTest, PicturesDrawOnlyOnceUploadedAndABrokenOneWarnsOnce) {
+    const std::string dir = ::testing::TempDir();
+    ASSERT_TRUE(writePng(dir + "/green.png", solidImage(4, 4, kGreen)));
+    auto green = make<Texture>("green.png", dir + "/green.png", 4, 4);
+    auto broken = make<Texture>("broken.png", "/nonexistent/broken.png", 4, 4);
+    auto frame = [&] {
+        r->beginFrame(kDesign, kBlack);
+        r->drawQuad(green.get(), quadOver(kBox), {}, {});
+        r->drawQuad(green.get(), quadOver(Rect(500, 300, 50, 50)), {}, {});
+        r->drawQuad(broken.get(), quadOver(Rect(600, 600, 50, 50)), {}, {});
+        r->endFrame();
+        return shot();
+    };
+    EXPECT_EQ(pixelAt(frame(), 300, 400), kBlack);
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(uploadWanted(*r));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "warning: picture \"broken.png\": missing\n");
+    const Image img = frame();
+    EXPECT_EQ(pixelAt(img, 300, 400), kGreen);
+    EXPECT_EQ(pixelAt(img, 620, 620), kBlack);
+    EXPECT_FALSE(uploadWanted(*r));  // neither is asked for again
+
+    // After a lost device both are asked for again; the broken one does not warn twice.
+    r->deviceLost(true);
+    ASSERT_TRUE(r->deviceRestored());
+    frame();
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(uploadWanted(*r));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(pixelAt(frame(), 300, 400), kGreen);
+}
+
+// Past the budget, the pictures drawn longest ago are let go (one warning), and are asked for
+// again when drawn; those of the frame being drawn are kept.
+TEST_F(DrawTest, PicturesPastTheBudgetLetTheLeastRecentlyDrawnGo) {
+    const std::string dir = ::testing::TempDir();
+    const Color colours[3] = {kRed, kGreen, kBlue};
+    std::vector<RefPtr<Texture>> pictures;
+    for (int i = 0; i < 3; ++i) {
+        const std::string path = dir + "/budget" + std::to_string(i) + ".png";
+        ASSERT_TRUE(writePng(path, solidImage(64, 64, colours[i])));
+        pictures.push_back(make<Texture>("budget.png", path, 64, 64));
+    }
+    r->setPictureBudget(2 * 64 * 64 * 4);  // room for two
+    auto show = [&](int i) {
+        r->beginFrame(kDesign, kBlack);
+        r->drawQuad(pictures[std::size_t(i)].get(), quadOver(kBox), {}, {});
+        r->endFrame();
+        const bool asked = uploadWanted(*r);
+        if (asked) {  // drawn again with it, as the director does
+            r->beginFrame(kDesign, kBlack);
+            r->drawQuad(pictures[std::size_t(i)].get(), quadOver(kBox), {}, {});
+            r->endFrame();
+        }
+        EXPECT_EQ(pixelAt(shot(), 300, 400), colours[i]) << i;
+        return asked;
+    };
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(show(0));
+    EXPECT_TRUE(show(1));
+    EXPECT_FALSE(show(0));  // both held: 1 is now the least recently drawn
+    EXPECT_TRUE(show(2));   // 1 goes
+    EXPECT_FALSE(show(0));
+    EXPECT_TRUE(show(1));  // decoded again; 2 goes
+    EXPECT_TRUE(show(2));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("the least recently drawn are let go"), std::string::npos) << said;
+    EXPECT_EQ(said.find("warning"), said.rfind("warning")) << said;  // one warning
 }
 
 }  // namespace

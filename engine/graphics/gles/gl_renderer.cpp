@@ -54,8 +54,10 @@ struct GpuTexture {
     bool target = false;
     bool opaque = false;  // every pixel has full alpha
     gles::SolidParts solid;
-    bool broken = false;  // the picture could not be decoded: its quads draw nothing
+    bool broken = false;  // the picture has no pixels: its quads draw nothing
     WeakPtr<Texture> owner;
+    std::size_t bytes = 0;        // a picture's decoded size, counted against the budget
+    std::uint64_t lastDrawn = 0;  // the frame that last showed it
 };
 
 struct Scissor {
@@ -129,6 +131,7 @@ struct TargetLog {
     Color clear;
     std::vector<std::uint8_t> pixels;
     std::vector<TargetDraw> draws;
+    bool pending = false;  // to be drawn back once the pictures it was drawn from are uploaded
 };
 // A cover rubbed for long is copied once its list grows this long, instead of growing further.
 constexpr std::size_t kMaxTargetDraws = 4096;
@@ -184,8 +187,10 @@ class GlesRenderer final : public GlRenderer {
     // Implements GlRenderer.
     void setFramebuffer(unsigned framebuffer, int width, int height) override;
     bool upload(Texture* texture, const Image& image) override;
-    bool beginLookAhead() override;
+    std::vector<RefPtr<Texture>> takeWanted() override;
+    bool beginLookAhead(bool always) override;
     void endLookAhead() override;
+    void setPictureBudget(std::size_t bytes) override { budget_ = bytes; }
     Image readTarget(Texture* target) override;
 
     // Implements Renderer.
@@ -213,7 +218,8 @@ class GlesRenderer final : public GlRenderer {
                        const Scissor& scissor);
     TargetLog& logOf(Texture* target);
     void copyTargetPixels(TargetLog& log, Texture* target);
-    void redrawTarget(Texture* target, TargetLog& log);
+    void redrawTarget(Texture* target, TargetLog& log, bool waitForPictures);
+    void redrawIfPending(Texture* target);
     void bindPipeline();
     void applyDestination();
     void useDestination();
@@ -236,8 +242,11 @@ class GlesRenderer final : public GlRenderer {
     void addQuad(const BatchKey& key, const Quad& quad, const QuadBounds& bounds, bool opaque,
                  const gles::SolidParts* solid);
     void addSolids(const Quad& quad, const gles::SolidParts& solid, float z);
+    // The GPU copy a quad draws from: a target's, or a picture's once uploaded (else wanted).
     GpuTexture* resolve(Texture* texture);
     GpuTexture* resolveTarget(Texture* target);
+    void want(Texture* picture);
+    void keepToBudget();
     void deleteGpu(GpuTexture& g);
     void sweepDeadTextures();
 
@@ -251,11 +260,16 @@ class GlesRenderer final : public GlRenderer {
     std::vector<Destination> targets_;  // open render targets, innermost last
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
 
-    // A look-ahead pass: the pictures it met that have no GPU copy yet, each once, in order.
+    // Pictures met with no GPU copy, each once, in order, until the engine takes them.
     bool lookingAhead_ = false;
-    std::uint64_t lookedAheadTo_ = 0;  // the newest texture id when the last one began
-    std::vector<RefPtr<Texture>> ahead_;
+    std::uint64_t lookedAheadTo_ = 0;  // the newest texture id when the last look began
+    std::vector<RefPtr<Texture>> wanted_;
     std::unordered_set<std::uint64_t> noted_;
+    // Decoded pictures held, against the budget; frames are counted for least recently drawn.
+    std::size_t pictureBytes_ = 0;
+    std::size_t budget_ = kDefaultPictureBudget;
+    bool overBudgetSaid_ = false;
+    std::uint64_t frameNo_ = 0;
 
     // Drawing held back until something needs it done, so the pixels later opaque quads will
     // cover can be found first and skipped.
@@ -360,9 +374,17 @@ void GlesRenderer::setFramebuffer(unsigned framebuffer, int width, int height) {
 }
 
 bool GlesRenderer::upload(Texture* texture, const Image& image) {
-    if (lost_ || !texture || texture->isRenderTarget() || image.empty() ||
-        image.rgba.size() < std::size_t(image.width) * std::size_t(image.height) * 4)
+    if (lost_ || !texture || texture->isRenderTarget()) return false;
+    if (image.empty() ||
+        image.rgba.size() < std::size_t(image.width) * std::size_t(image.height) * 4) {
+        // A picture with no pixels is not wanted again; one already shown keeps its own.
+        GpuTexture& g = textures_[texture->id()];
+        if (g.texture == 0) {
+            g.broken = true;
+            g.owner = WeakPtr<Texture>(texture);
+        }
         return false;
+    }
     GpuTexture& g = textures_[texture->id()];
     // Held quads may show the old pixels.
     if (g.texture != 0) flushBatch();
@@ -371,6 +393,10 @@ bool GlesRenderer::upload(Texture* texture, const Image& image) {
     g.height = image.height;
     g.broken = false;
     g.owner = WeakPtr<Texture>(texture);
+    pictureBytes_ -= g.bytes;
+    g.bytes = std::size_t(image.width) * std::size_t(image.height) * 4;
+    pictureBytes_ += g.bytes;
+    g.lastDrawn = frameNo_;
     // Alpha is the same before and after premultiplying, so the solid part is found on the
     // picture as given.
     const std::size_t bytes = std::size_t(image.width) * std::size_t(image.height) * 4;
@@ -405,11 +431,37 @@ bool GlesRenderer::upload(Texture* texture, const Image& image) {
                             band.data());
         }
     }
+    keepToBudget();
     return true;
+}
+
+// Over the budget, the pictures drawn longest ago go first; those of the frame being drawn stay.
+void GlesRenderer::keepToBudget() {
+    if (pictureBytes_ <= budget_) return;
+    if (!overBudgetSaid_) {
+        overBudgetSaid_ = true;
+        std::fprintf(stderr,
+                     "warning: pictures: more than the %zu MiB of decoded pictures allowed; the "
+                     "least recently drawn are let go and decoded again when drawn\n",
+                     budget_ >> 20);
+    }
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> byAge;  // last drawn, id
+    for (const auto& [id, g] : textures_)
+        if (!g.target && g.texture != 0 && g.lastDrawn < frameNo_) byAge.emplace_back(g.lastDrawn, id);
+    std::sort(byAge.begin(), byAge.end());
+    if (!byAge.empty()) flushBatch();  // held quads may show them
+    for (const auto& [age, id] : byAge) {
+        if (pictureBytes_ <= budget_) break;
+        auto it = textures_.find(id);
+        deleteGpu(it->second);
+        textures_.erase(it);
+    }
+    lookedAheadTo_ = 0;  // the next frame looks for what it lets go
 }
 
 Image GlesRenderer::readTarget(Texture* target) {
     if (lost_) return {};
+    redrawIfPending(target);
     GpuTexture* g = resolveTarget(target);
     if (!g) return {};
     flushBatch();
@@ -425,6 +477,7 @@ void GlesRenderer::beginFrame(Size design, Color clear) {
     frame_.clips.clear();
     drawCalls_ = 0;
     hiddenQuads_ = 0;
+    ++frameNo_;
     if (lost_) return;
     sweepDeadTextures();
     forgetFramebuffer();
@@ -467,9 +520,8 @@ void GlesRenderer::drawQuad(Texture* texture, const Quad& quad, BlendFunc blend,
     const QuadBounds bounds = boundsOf(quad);
     if (outOfSight(bounds, targets_.empty() ? frame_ : targets_.back())) return;
     if (lookingAhead_) {
-        if (texture && !texture->isRenderTarget() && !textures_.count(texture->id()) &&
-            noted_.insert(texture->id()).second)
-            ahead_.emplace_back(texture);
+        if (texture && !texture->isRenderTarget() && !textures_.count(texture->id()))
+            want(texture);
         return;
     }
     // A target cannot be read while it is being drawn into.
@@ -573,19 +625,30 @@ void GlesRenderer::popClip() {
     if (!clips.empty()) clips.pop_back();
 }
 
-// Only a frame that may show a texture made since the last look-ahead is looked over.
-bool GlesRenderer::beginLookAhead() {
-    if (lost_ || Texture::newestId() == lookedAheadTo_) return false;
-    lookedAheadTo_ = Texture::newestId();
+// Only a frame that may show a texture made since the last look, or one let go, is looked over.
+bool GlesRenderer::beginLookAhead(bool always) {
+    if (lost_) return false;
+    if (!always) {
+        if (Texture::newestId() == lookedAheadTo_) return false;
+        lookedAheadTo_ = Texture::newestId();
+    }
     lookingAhead_ = true;
     return true;
 }
 
 void GlesRenderer::endLookAhead() {
     lookingAhead_ = false;
-    decodeSideBySide(ahead_, [this](Texture* t) { resolve(t); });
-    ahead_.clear();
+}
+
+void GlesRenderer::want(Texture* picture) {
+    if (noted_.insert(picture->id()).second) wanted_.emplace_back(picture);
+}
+
+std::vector<RefPtr<Texture>> GlesRenderer::takeWanted() {
+    std::vector<RefPtr<Texture>> wanted;
+    wanted.swap(wanted_);
     noted_.clear();
+    return wanted;
 }
 
 void GlesRenderer::drawOverlay(Color color) {
@@ -615,6 +678,7 @@ void GlesRenderer::targetClear(Texture* target, Color color) {
     log.clear = color;
     log.pixels.clear();
     log.draws.clear();
+    log.pending = false;
     if (lost_) return;
     GpuTexture* g = resolveTarget(target);
     if (!g) return;
@@ -637,6 +701,7 @@ void GlesRenderer::targetBegin(Texture* target) {
         targets_.push_back(std::move(d));
         return;
     }
+    redrawIfPending(target);
     GpuTexture* g = resolveTarget(target);
     if (!g) return;
     flushBatch();
@@ -943,19 +1008,17 @@ void GlesRenderer::hideCoveredPixels() {
 }
 
 GpuTexture* GlesRenderer::resolve(Texture* texture) {
-    if (texture->isRenderTarget()) return resolveTarget(texture);
-    auto it = textures_.find(texture->id());
-    if (it != textures_.end()) return &it->second;
-    // First use: decode and upload now; the GPU copy is the one kept.
-    const bool uploaded = upload(texture, texture->pixels());
-    texture->releasePixels();
-    if (!uploaded) {
-        GpuTexture& g = textures_[texture->id()];
-        g.broken = true;
-        g.owner = WeakPtr<Texture>(texture);
-        return &g;
+    if (texture->isRenderTarget()) {
+        redrawIfPending(texture);
+        return resolveTarget(texture);
     }
-    return &textures_[texture->id()];
+    auto it = textures_.find(texture->id());
+    if (it == textures_.end()) {
+        want(texture);
+        return nullptr;
+    }
+    it->second.lastDrawn = frameNo_;
+    return &it->second;
 }
 
 GpuTexture* GlesRenderer::resolveTarget(Texture* target) {
@@ -997,6 +1060,8 @@ GpuTexture* GlesRenderer::resolveTarget(Texture* target) {
 }
 
 void GlesRenderer::deleteGpu(GpuTexture& g) {
+    pictureBytes_ -= g.bytes;
+    g.bytes = 0;
     if (g.framebuffer) {
         glDeleteFramebuffers(1, &g.framebuffer);  // GL falls back to 0 if it was bound
         forgetFramebuffer();
@@ -1056,13 +1121,14 @@ void GlesRenderer::deviceLost(bool freeGl) {
         freeObjects();
     }
     textures_.clear();
+    pictureBytes_ = 0;
     vertexBuffer_ = indexBuffer_ = solidIndexBuffer_ = white_ = 0;
     program_ = {};
     boundTexture_ = 0;
     forgetFramebuffer();
     lost_ = true;
     flushBatch();
-    ahead_.clear();
+    wanted_.clear();
     noted_.clear();
     lookingAhead_ = false;
 }
@@ -1092,7 +1158,7 @@ bool GlesRenderer::deviceRestored() {
             it = targetLogs_.erase(it);
             continue;
         }
-        redrawTarget(target, it->second);
+        redrawTarget(target, it->second, true);
         ++it;
     }
     for (Destination& d : open) {
@@ -1104,9 +1170,27 @@ bool GlesRenderer::deviceRestored() {
     return true;
 }
 
-void GlesRenderer::redrawTarget(Texture* target, TargetLog& log) {
+void GlesRenderer::redrawIfPending(Texture* target) {
+    auto it = targetLogs_.find(target->id());
+    if (it != targetLogs_.end() && it->second.pending) redrawTarget(target, it->second, false);
+}
+
+void GlesRenderer::redrawTarget(Texture* target, TargetLog& log, bool waitForPictures) {
     GpuTexture* g = resolveTarget(target);  // new, and clear
     if (!g) return;
+    // The pictures it was drawn from are uploaded before it is drawn back; it waits for them
+    // until it is next used.
+    bool ready = true;
+    for (const TargetDraw& draw : log.draws) {
+        if (draw.picture && !draw.picture->isRenderTarget() &&
+            !textures_.count(draw.picture->id())) {
+            want(draw.picture.get());
+            ready = false;
+        }
+    }
+    log.pending = !ready && waitForPictures;
+    if (log.pending) return;
+    flushBatch();  // a frame's held quads go to where they were drawn
     if (!log.pixels.empty()) {
         glBindTexture(GL_TEXTURE_2D, g->texture);
         boundTexture_ = g->texture;

@@ -22,9 +22,6 @@ class GlRenderer : public Renderer {
     // Where beginFrame draws: a framebuffer object (0 for the window's) and its size in pixels.
     // The design area is stretched onto it.
     virtual void setFramebuffer(unsigned framebuffer, int width, int height) = 0;
-    // Gives a picture texture these pixels (straight alpha, top row first) instead of its
-    // file's. False for render targets and for an image that is empty or short of pixels.
-    virtual bool upload(Texture* texture, const Image& image) = 0;
     // A render target's pixels, top row first, straight alpha; empty for anything else.
     virtual Image readTarget(Texture* target) = 0;
     // Quads left out since beginFrame because nearer opaque ones covered every pixel of them
@@ -38,8 +35,8 @@ class GlRenderer : public Renderer {
     virtual void deviceLost(bool freeObjects) = 0;
     // A usable context is current again: the programs, buffers and render targets are made anew
     // and each target is drawn back as it was left (its clear, then what was drawn into it since,
-    // from a copy of its pixels where that list grew long); pictures upload again from their
-    // files as frames show them. False, with a line on stderr, when the programs cannot be built.
+    // from a copy of its pixels where that list grew long); pictures are wanted again as frames
+    // show them, and targets drawn from pictures are drawn back once those are uploaded. False, with a line on stderr, when the programs cannot be built.
     virtual bool deviceRestored() = 0;
     virtual bool deviceIsLost() const = 0;
 };

@@ -2,13 +2,17 @@
 // What the scene graph hands to a renderer. Back ends: OpenGL ES 2 (engine/graphics/gles)
 // and a null one that draws nothing. Coordinates are design units, origin bottom left.
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/geometry.h"
+#include "engine/ref.h"
 
 namespace engine {
 
 class Texture;
+struct Image;
 
 // GL blend factors by their GL values.
 namespace blend {
@@ -36,6 +40,10 @@ struct Quad {
     Color color;  // tint and opacity
 };
 
+// Decoded pictures a renderer holds at most, unless told otherwise: far above what any screen
+// of the game shows.
+constexpr std::size_t kDefaultPictureBudget = std::size_t(512) << 20;
+
 class Renderer {
   public:
     virtual ~Renderer() = default;
@@ -62,11 +70,30 @@ class Renderer {
     // Draw calls issued since beginFrame (for benchmarks).
     virtual int drawCalls() const = 0;
 
-    // A frame about to show new pictures can have them decoded side by side first: when
-    // beginLookAhead says yes, the caller visits the scene once more before drawing it, with
-    // drawQuad only noting the pictures, then calls endLookAhead.
-    virtual bool beginLookAhead() { return false; }
+    // ---- pictures are pushed ----
+    // A renderer draws only the pictures uploaded to it and never reads a file: a quad of a
+    // picture it does not hold draws nothing, and the picture is noted as wanted. The engine
+    // decodes what is wanted and uploads it before drawing (uploadWanted, engine/texture.h).
+    //
+    // Gives a picture its pixels (straight alpha, top row first). An empty image says the
+    // picture has none: its quads draw nothing and it is not wanted again. False for render
+    // targets and for an image that is empty or short of pixels.
+    virtual bool upload(Texture*, const Image&) { return false; }
+    // The pictures wanted since the last call, each once, in the order they were met: by quads,
+    // and by render targets to be drawn back after the device was lost.
+    virtual std::vector<RefPtr<Texture>> takeWanted();
+    // A frame about to show new pictures has them noted first: when beginLookAhead says yes,
+    // the caller visits the scene once more before drawing it, with drawQuad only noting the
+    // pictures, then calls endLookAhead and uploads what is wanted. Without `always`, only
+    // when pictures may have come (or gone) since the last look.
+    virtual bool beginLookAhead(bool always = false) {
+        (void)always;
+        return false;
+    }
     virtual void endLookAhead() {}
+    // Bytes of decoded pictures the renderer may hold at most; past it the least recently
+    // drawn are let go, and wanted again when drawn.
+    virtual void setPictureBudget(std::size_t) {}
 };
 
 // Draws nothing; used when no GL context exists.

@@ -1,6 +1,6 @@
 #pragma once
 // Pictures by file name. A texture knows its size from the file's header; its pixels are
-// decoded the first time a renderer needs them.
+// decoded when a renderer wants them, and uploaded to it (uploadWanted) before it draws them.
 
 #include <cstdint>
 #include <functional>
@@ -30,7 +30,8 @@ class Texture : public Ref {
     std::uint64_t id() const { return id_; }
     // The id the newest texture got: renderers tell from it that none came since they looked.
     static std::uint64_t newestId();
-    // Decoded pixels (decoded once); empty for render targets or broken files.
+    // Decoded pixels (decoded once); empty for render targets or broken files, which say so
+    // once on stderr.
     const Image& pixels();
     // Frees the decoded pixels once a renderer keeps its own copy; asked for again, they are
     // decoded again.
@@ -39,12 +40,14 @@ class Texture : public Ref {
   private:
     friend void decodeSideBySide(const std::vector<RefPtr<Texture>>&,
                                  const std::function<void(Texture*)>&);
+    void decoded(bool ok, const std::string& why);
     std::string name_;
     std::string path_;
     int width_;
     int height_;
     std::uint64_t id_;
     bool decoded_ = false;
+    bool warned_ = false;
     Image pixels_;
 };
 
@@ -53,6 +56,11 @@ class Texture : public Ref {
 // pixels ready: what a frame about to show many new pictures does before drawing them.
 void decodeSideBySide(const std::vector<RefPtr<Texture>>& pictures,
                       const std::function<void(Texture*)>& use);
+
+class Renderer;
+// Decodes the pictures `r` wants side by side and uploads each to it: the step before a frame
+// or a render target draws them. True when it wanted any.
+bool uploadWanted(Renderer& r);
 
 class TextureCache {
   public:

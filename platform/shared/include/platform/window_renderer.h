@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/gl_renderer.h"
+#include "engine/texture.h"
 
 namespace velorine::host {
 
@@ -13,7 +14,10 @@ namespace velorine::host {
 // renderer once the context exists.
 class WindowRenderer final : public engine::Renderer {
   public:
-    void attach(std::unique_ptr<engine::GlRenderer> gl) { gl_ = std::move(gl); }
+    void attach(std::unique_ptr<engine::GlRenderer> gl) {
+        gl_ = std::move(gl);
+        if (gl_) gl_->setPictureBudget(budget_);
+    }
     engine::GlRenderer* gl() const { return gl_.get(); }
 
     // Implements Renderer.
@@ -36,11 +40,23 @@ class WindowRenderer final : public engine::Renderer {
     void targetRelease(engine::Texture* t) override { to().targetRelease(t); }
     void flush() override { to().flush(); }
     int drawCalls() const override { return gl_ ? gl_->drawCalls() : 0; }
+    bool upload(engine::Texture* t, const engine::Image& image) override {
+        return to().upload(t, image);
+    }
+    std::vector<engine::RefPtr<engine::Texture>> takeWanted() override { return to().takeWanted(); }
+    bool beginLookAhead(bool always) override { return to().beginLookAhead(always); }
+    void endLookAhead() override { to().endLookAhead(); }
+    // Kept for a GL renderer attached later.
+    void setPictureBudget(std::size_t bytes) override {
+        budget_ = bytes;
+        if (gl_) gl_->setPictureBudget(bytes);
+    }
 
   private:
     engine::Renderer& to() { return gl_ ? static_cast<engine::Renderer&>(*gl_) : none_; }
     std::unique_ptr<engine::GlRenderer> gl_;
     engine::NullRenderer none_;
+    std::size_t budget_ = engine::kDefaultPictureBudget;
 };
 
 }  // namespace velorine::host
