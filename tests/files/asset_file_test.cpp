@@ -1,6 +1,7 @@
 // Pack files that are not what they claim: links to devices, pipes, folders, runaway sizes and
 // pictures whose header asks for more than the engine takes. Each is refused at once, with a
-// reason for the one warning, and nothing is allocated for it.
+// reason for the one warning, and nothing is allocated for it. Built twice: over the disk's
+// back end, and over the browser's (VELORINE_WEB_FILES), which must be bounded the same way.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,13 +16,23 @@
 
 #include "engine/asset_file.h"
 #include "engine/image.h"
+#ifndef VELORINE_WEB_FILES
 #include "engine/texture.h"
+#endif
 
 using namespace engine;
 
 namespace {
 
 namespace fs = std::filesystem;
+
+#ifdef VELORINE_WEB_FILES
+constexpr bool kWeb = true;
+#else
+constexpr bool kWeb = false;
+#endif
+// The server has only regular files: anything else is not on it.
+const char* const kNotRegular = kWeb ? "missing" : "not a regular file";
 
 class HostileFiles : public ::testing::Test {
   protected:
@@ -68,8 +79,8 @@ TEST_F(HostileFiles, OnlyRegularFilesWithinTheirKindsCapAreRead) {
     } cases[] = {
         {"ok.plist", AssetKind::Particles, nullptr},
         {"link.plist", AssetKind::Particles, nullptr},  // links are followed
-        {"zero.plist", AssetKind::Particles, "not a regular file"},
-        {"folder.png", AssetKind::Picture, "not a regular file"},
+        {"zero.plist", AssetKind::Particles, kNotRegular},
+        {"folder.png", AssetKind::Picture, kNotRegular},
         {"huge.plist", AssetKind::Particles, "larger than the 4 MiB a particle file may be"},
         {"absent.mp3", AssetKind::Sound, "missing"},
     };
@@ -89,6 +100,7 @@ TEST_F(HostileFiles, OnlyRegularFilesWithinTheirKindsCapAreRead) {
     EXPECT_GE(kMaxPictureFileBytes, std::size_t(kMaxPictureSide) * kMaxPictureSide);
 }
 
+#ifndef VELORINE_WEB_FILES
 TEST_F(HostileFiles, APipeIsRefusedWithoutWaitingForAWriter) {
     for (AssetKind kind : {AssetKind::Picture, AssetKind::Particles}) {
         const std::string fifo = path("pipe");
@@ -107,6 +119,7 @@ TEST_F(HostileFiles, APipeIsRefusedWithoutWaitingForAWriter) {
         EXPECT_EQ(r.why, "not a regular file");
     }
 }
+#endif
 
 // A PNG signature and an IHDR chunk saying `w` x `h`, and nothing after: junk past the header.
 std::vector<std::uint8_t> headerOnly(std::uint32_t w, std::uint32_t h) {
@@ -163,6 +176,7 @@ TEST_F(HostileFiles, PicturesBeyondTheLimitAreRefusedFromTheirHeaderNamingIt) {
     EXPECT_TRUE(readPng(path("fits.png"), &img, &why));
     EXPECT_EQ(img.width, kMaxPictureSide);
 
+#ifndef VELORINE_WEB_FILES
     // The game asks by name: null and one warning line that names the file and the limit.
     TextureCache cache(dir.string());
     ::testing::internal::CaptureStderr();
@@ -173,6 +187,7 @@ TEST_F(HostileFiles, PicturesBeyondTheLimitAreRefusedFromTheirHeaderNamingIt) {
     EXPECT_EQ(err,
               "warning: picture \"junk.png\": 16384 x 16384, beyond the 4096 px a side a "
               "picture may be\n");
+#endif
 }
 
 }  // namespace

@@ -7,43 +7,35 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/asset_file.h"
+#include "../pack_source.h"
 
-// web_files.js: 0 with the file's bytes (malloc'd, the caller frees them), 1 for a file the
-// server does not have, 2 for one that could not be fetched. `whole` 0 asks only for a look:
-// the page keeps the bytes for the whole read that follows.
-extern "C" int velorine_files_read(const char* path, int whole, std::uint8_t** data, int* size);
+// web_files.js: 0 with the file's whole size and at most `want` of its first bytes (malloc'd,
+// the caller frees them; none when the size is above `refuseAbove`), 1 for a file the server
+// does not have, 2 for one that could not be fetched. `whole` 0 asks only for a look: the page
+// keeps the bytes for the whole read that follows.
+extern "C" int velorine_files_read(const char* path, int whole, double want, double refuseAbove,
+                                   std::uint8_t** data, int* count, double* size);
 
-namespace engine {
-namespace {
+namespace engine::files {
 
-bool fetchFile(const std::string& path, bool whole, std::size_t limit,
-               std::vector<std::uint8_t>* bytes, std::string* why) {
+bool readPackFile(const std::string& path, bool whole, std::size_t want, std::uint64_t refuseAbove,
+                  std::vector<std::uint8_t>* bytes, std::uint64_t* size, std::string* why) {
     bytes->clear();
     std::uint8_t* data = nullptr;
-    int size = 0;
-    const int status = velorine_files_read(path.c_str(), whole ? 1 : 0, &data, &size);
+    int count = 0;
+    double total = 0;
+    const int status = velorine_files_read(path.c_str(), whole ? 1 : 0, double(want),
+                                           double(refuseAbove), &data, &count, &total);
     if (status != 0) {
         if (why) *why = status == 1 ? "missing" : "could not be fetched";
         std::free(data);
         return false;
     }
-    const std::size_t n = std::min(static_cast<std::size_t>(size), limit);
-    bytes->assign(data, data + n);
+    *size = static_cast<std::uint64_t>(total);
+    const std::size_t n = std::min(static_cast<std::size_t>(std::max(count, 0)), want);
+    if (data) bytes->assign(data, data + n);
     std::free(data);
     return true;
 }
 
-}  // namespace
-
-bool readAssetFile(const std::string& path, AssetKind, std::vector<std::uint8_t>* bytes,
-                   std::string* why) {
-    return fetchFile(path, true, static_cast<std::size_t>(-1), bytes, why);
-}
-
-bool readAssetHead(const std::string& path, AssetKind, std::size_t count,
-                   std::vector<std::uint8_t>* bytes, std::string* why) {
-    return fetchFile(path, false, count, bytes, why);
-}
-
-}  // namespace engine
+}  // namespace engine::files

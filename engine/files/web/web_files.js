@@ -158,17 +158,20 @@ mergeInto(LibraryManager.library, {
   },
 
   velorine_files_read__deps: ['$VelorineFiles', 'malloc'],
-  velorine_files_read: function(pathPtr, whole, dataPtr, sizePtr) {
+  velorine_files_read: function(pathPtr, whole, want, refuseAbove, dataPtr, countPtr, sizePtr) {
     return Asyncify.handleSleep(function(wakeUp) {
       var path = UTF8ToString(pathPtr);
       function deliver(entry) {
         if (entry.status !== 0) return entry.status;
-        // A look at a file's head needs only its first bytes; the whole file stays held.
-        var n = entry.bytes.length;
+        // Only what was asked for reaches the game's memory (a look at a file's head needs
+        // only its first bytes; the whole file stays held), and of a runaway file none.
+        var size = entry.bytes.length;
+        var n = size > refuseAbove ? 0 : Math.min(size, want);
         var p = _malloc(Math.max(n, 1));
-        HEAPU8.set(entry.bytes, p);
+        HEAPU8.set(entry.bytes.subarray(0, n), p);
         HEAP32[dataPtr >> 2] = p;
-        HEAP32[sizePtr >> 2] = n;
+        HEAP32[countPtr >> 2] = n;
+        HEAPF64[sizePtr >> 3] = size;
         return 0;
       }
       var held = VelorineFiles.held.get(path);
