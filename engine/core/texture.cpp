@@ -3,7 +3,11 @@
 #include <condition_variable>
 #include <mutex>
 
+#include <algorithm>
+#include <sstream>
+
 #include "engine/asset_file.h"
+#include "engine/pixel_glyphs.h"
 #include "engine/printable.h"
 #include "engine/renderer.h"
 #include "parallel.h"
@@ -18,6 +22,39 @@ std::uint64_t& lastTextureId() {
 std::uint64_t nextTextureId() {
     return ++lastTextureId();
 }
+
+// A plain card in the picture's place: light grey, a darker rim and its name, so a button whose
+// picture is missing still shows where it is and what it is.
+Image placeholderPicture(const std::string& name, int width, int height) {
+    Image img{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4)};
+    const auto paint = [&img](int x, int y, std::uint8_t grey) {
+        std::uint8_t* p = &img.rgba[(std::size_t(y) * img.width + x) * 4];
+        p[0] = p[1] = p[2] = grey;
+        p[3] = 255;
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            paint(x, y, x < 2 || y < 2 || x >= width - 2 || y >= height - 2 ? 120 : 214);
+    const std::string label =
+        name.size() > 4 && name.ends_with(".png") ? name.substr(0, name.size() - 4) : name;
+    const int columns = int(label.size()) * (kGlyphColumns + 1) - 1;
+    const int square = std::min({4, (width - 8) / std::max(columns, 1), (height - 8) / kGlyphRows});
+    if (label.empty() || square < 1) return img;
+    const int left = (width - columns * square) / 2, top = (height - kGlyphRows * square) / 2;
+    for (std::size_t i = 0; i < label.size(); ++i) {
+        const Glyph* g = glyphOf(label[i]);
+        if (!g) continue;
+        for (int row = 0; row < kGlyphRows; ++row)
+            for (int col = 0; col < kGlyphColumns; ++col)
+                if ((*g)[std::size_t(row)] >> (kGlyphColumns - 1 - col) & 1)
+                    for (int dy = 0; dy < square; ++dy)
+                        for (int dx = 0; dx < square; ++dx)
+                            paint(left + (int(i) * (kGlyphColumns + 1) + col) * square + dx,
+                                  top + row * square + dy, 60);
+    }
+    return img;
+}
+
 }  // namespace
 
 Texture::Texture(std::string name, std::string path, int width, int height)
@@ -32,6 +69,13 @@ Texture::Texture(std::string name, int width, int height)
     decoded_ = true;
 }
 
+RefPtr<Texture> Texture::placeholder(std::string name, int width, int height) {
+    RefPtr<Texture> t = make<Texture>(std::move(name), std::string(), width, height);
+    t->placeholder_ = true;
+    t->warned_ = true;  // the cache said it was missing
+    return t;
+}
+
 Texture::~Texture() = default;
 
 std::uint64_t Texture::newestId() {
@@ -41,15 +85,18 @@ std::uint64_t Texture::newestId() {
 const Image& Texture::pixels() {
     if (!decoded_) {
         std::string why;
-        decoded(readPng(path_, &pixels_, &why), why);
+        decoded(!placeholder_ && readPng(path_, &pixels_, &why), why);
     }
     return pixels_;
 }
 
-// A file that will not decode says so once, however often it is decoded again.
+// A file that will not decode says so once, however often it is decoded again, and shows as a
+// placeholder.
 void Texture::decoded(bool ok, const std::string& why) {
     decoded_ = true;
-    if (ok || warned_) return;
+    if (ok) return;
+    pixels_ = placeholderPicture(name_, width_, height_);
+    if (warned_) return;
     warned_ = true;
     warnAsset("picture", name_, why);
 }
@@ -82,7 +129,7 @@ void decodeSideBySide(const std::vector<RefPtr<Texture>>& pictures,
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         Job& job = jobs[i];
         Texture* t = job.texture = pictures[i].get();
-        job.ahead = !t->decoded_;
+        job.ahead = !t->decoded_ && !t->placeholder_;
         if (job.ahead) {
             job.ok = readAssetFile(t->path_, AssetKind::Picture, &job.file, &job.why);
             job.bytes = std::size_t(t->width_) * std::size_t(t->height_) * 4;
@@ -166,18 +213,49 @@ RefPtr<Texture> TextureCache::get(const std::string& name) {
     if (name.empty()) return nullptr;
     requested_.insert(name);
     if (auto it = cache_.find(name); it != cache_.end()) return it->second;
-    if (missing_.count(name)) return nullptr;
-    const bool plain = isPlainAssetName(name);
-    int w = 0, h = 0;
-    std::string why = "not a plain file name";
-    if (!plain || !readPngSize(pathOf(name), &w, &h, &why)) {
-        missing_.insert(name);
-        warnAsset("picture", name, why);
-        return nullptr;
+    RefPtr<Texture> t;
+    if (!missing_.count(name)) {
+        int w = 0, h = 0;
+        std::string why = "not a plain file name";
+        if (isPlainAssetName(name) && readPngSize(pathOf(name), &w, &h, &why)) {
+            t = make<Texture>(name, pathOf(name), w, h);
+        } else {
+            missing_.insert(name);
+            warnAsset("picture", name, why);
+        }
     }
-    RefPtr<Texture> t = make<Texture>(name, pathOf(name), w, h);
-    cache_.emplace(name, t);
+    if (!t) t = placeholderFor(name);
+    if (t) cache_.emplace(name, t);
     return t;
+}
+
+RefPtr<Texture> TextureCache::placeholderFor(const std::string& name) {
+    if (!manifestRead_) {
+        manifestRead_ = true;
+        // Without a manifest a missing picture has no size, and its sprite none either.
+        std::vector<std::uint8_t> bytes;
+        std::string why;
+        if (readAssetFile(pathOf("manifest.txt"), AssetKind::Manifest, &bytes, &why)) {
+            std::istringstream lines(std::string(bytes.begin(), bytes.end()));
+            for (std::string line; std::getline(lines, line);) {
+                std::istringstream words(line);
+                std::string file;
+                if (words.peek() == '"') {
+                    words.get();
+                    std::getline(words, file, '"');
+                } else {
+                    words >> file;
+                }
+                int w = 0, h = 0;
+                if (file.ends_with(".png") && words >> w >> h && w > 0 && h > 0 &&
+                    w <= kMaxPictureSide && h <= kMaxPictureSide)
+                    manifestSizes_.emplace(file, std::make_pair(w, h));
+            }
+        }
+    }
+    auto it = manifestSizes_.find(name);
+    if (it == manifestSizes_.end()) return nullptr;
+    return Texture::placeholder(name, it->second.first, it->second.second);
 }
 
 void TextureCache::purgeUnused() {

@@ -17,6 +17,8 @@ const char* kindName(AssetKind kind) {
             return "a particle file";
         case AssetKind::Sound:
             return "a sound";
+        case AssetKind::Manifest:
+            return "the pack's manifest";
     }
     return "an asset";
 }

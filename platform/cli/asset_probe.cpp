@@ -115,6 +115,8 @@ std::optional<std::string> problemOfAsked(const std::string& dir, const std::str
             return soundProblem(path);
         case engine::AssetKind::Particles:
             return particleProblem(path);
+        case engine::AssetKind::Manifest:
+            break;  // the game never asks for it by name
     }
     return std::nullopt;
 }

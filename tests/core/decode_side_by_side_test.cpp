@@ -74,9 +74,11 @@ TEST(DecodeSideBySide, EveryPictureAsAloneInTheOrderAskedAndBrokenOnesSaySoInTur
         Image alone;
         const bool readable = readPng((dir / table[i].name).string(), &alone);
         const Image& got = pictures[i]->pixels();
-        EXPECT_EQ(got.empty(), !readable);
         if (readable) {
             EXPECT_TRUE(got.rgba == alone.rgba && got.width == alone.width);
+        } else {  // a placeholder of its size
+            EXPECT_EQ(got.width, pictures[i]->width());
+            EXPECT_EQ(got.rgba.size(), std::size_t(got.width) * got.height * 4);
         }
     }
     EXPECT_TRUE(pictures[4]->pixels().rgba == early.rgba);

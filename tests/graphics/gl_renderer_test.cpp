@@ -193,14 +193,6 @@ TEST_F(DrawTest, DesignAreaAndClipsStretchOntoASmallerFramebuffer) {
     EXPECT_NE(pixelAt(img, 102, 212), kGreen);
 }
 
-TEST_F(DrawTest, BrokenPictureDrawsNothing) {
-    auto broken = make<Texture>("broken.png", "/nonexistent/broken.png", 4, 4);
-    r->beginFrame(kDesign, kBlack);
-    r->drawQuad(broken.get(), quadOver(kBox), {}, {});
-    r->endFrame();
-    EXPECT_EQ(pixelAt(shot(), 300, 400), kBlack);
-}
-
 // Only a quad that could show a pixel asks for its picture; the renderer never decodes it.
 TEST_F(DrawTest, QuadsOutOfSightNeverAskForTheirPicture) {
     struct Case {
@@ -231,7 +223,7 @@ TEST_F(DrawTest, QuadsOutOfSightNeverAskForTheirPicture) {
 
 // Pictures are pushed: a quad of one not uploaded draws nothing and asks for it once; the
 // engine's upload step decodes the file, and the next frame shows it. A file that will not
-// decode warns once and is not asked for again.
+// decode warns once, shows as a grey placeholder of its size and is not asked for again.
 TEST_F(DrawTest, PicturesDrawOnlyOnceUploadedAndABrokenOneWarnsOnce) {
     const std::string dir = ::testing::TempDir();
     ASSERT_TRUE(writePng(dir + "/green.png", solidImage(4, 4, kGreen)));
@@ -252,7 +244,7 @@ TEST_F(DrawTest, PicturesDrawOnlyOnceUploadedAndABrokenOneWarnsOnce) {
               "warning: picture \"broken.png\": missing\n");
     const Image img = frame();
     EXPECT_EQ(pixelAt(img, 300, 400), kGreen);
-    EXPECT_EQ(pixelAt(img, 620, 620), kBlack);
+    EXPECT_EQ(pixelAt(img, 620, 620), (Color{120, 120, 120, 255}));  // its rim
     EXPECT_FALSE(uploadWanted(*r));  // neither is asked for again
 
     // After a lost device both are asked for again; the broken one does not warn twice.

@@ -81,6 +81,32 @@ TEST(Command, AssetsCheckReadsEachFileAsTheGameWould) {
                   dir + "\"\n");
 }
 
+// A picture missing from the pack keeps its place: its sprite takes the size the pack's manifest
+// gives and shows a plain card with its name, so the title's Play and a tool of every level's
+// panel are still there to tap. Each is warned about once.
+TEST(Command, AutoplayPlaysEveryLevelWithAPictureOfEachPanelMissing) {
+    namespace fs = std::filesystem;
+    const std::string dir = scratchDir() + "/pack";
+    fs::copy(assetDir(), dir);
+    const char* const gone[] = {
+        "MSPlay.png",        // the title's Play
+        "UI_NextLevel.png",  // 1: the chat's Next, and the map's arrows
+        "DtPanTool1.png",    "ENUTool1.png",     "CVMBtn_1.png",     "HandM_SPObj_9.png",
+        "HlMkRWatP1.png",    "SBtmTool_1.png",   "BSpaTrimP.png",    "DUB_MBtn1.png",
+        "M_BPanObj_1.png",   "DU_MBtn1.png",     "Baju_Pan1.png",    "HandOrnaP1.png",
+        "MndpBTool1.png",
+    };
+    for (const char* name : gone) ASSERT_TRUE(fs::remove(dir + "/" + name)) << name;
+    const Outcome r = velorine({"autoplay", "--assets", dir, "--out", scratchDir() + "/shots"});
+    EXPECT_NE(r.out.find("autoplay: 14 of 14 levels completed"), std::string::npos) << r.out;
+    for (const char* name : gone) {
+        const std::string warning = "warning: picture \"" + std::string(name) + "\": missing\n";
+        const std::size_t at = r.err.find(warning);
+        EXPECT_NE(at, std::string::npos) << name << "\n" << r.err;
+        EXPECT_EQ(r.err.find(warning, at + 1), std::string::npos) << name << " warned twice";
+    }
+}
+
 // The limit is wall time, so the test sets one every update is over, not a slow machine.
 TEST(Command, TheMonkeyFailsOnAFrameOverItsLimitNamingSeedAndEvent) {
     const Outcome r = velorine({"monkey", "--seed", "7", "--events", "50", "--slow-frame-ms", "0",

@@ -16,7 +16,7 @@
 
 namespace engine {
 
-enum class AssetKind { Picture, Particles, Sound };
+enum class AssetKind { Picture, Particles, Sound, Manifest };
 
 // Bytes a file of each kind may have at most. A picture of the largest side the engine takes
 // (image.h) compresses far below its cap; particle files are a few kilobytes of XML, a little
@@ -24,6 +24,8 @@ enum class AssetKind { Picture, Particles, Sound };
 constexpr std::size_t kMaxPictureFileBytes = 64u << 20;
 constexpr std::size_t kMaxParticleFileBytes = 4u << 20;
 constexpr std::size_t kMaxSoundFileBytes = 32u << 20;
+// The pack's list of its files (manifest.txt): some fifty kilobytes of text.
+constexpr std::size_t kMaxManifestFileBytes = 1u << 20;
 constexpr std::size_t maxAssetFileBytes(AssetKind kind) {
     switch (kind) {
         case AssetKind::Picture:
@@ -32,6 +34,8 @@ constexpr std::size_t maxAssetFileBytes(AssetKind kind) {
             return kMaxParticleFileBytes;
         case AssetKind::Sound:
             return kMaxSoundFileBytes;
+        case AssetKind::Manifest:
+            return kMaxManifestFileBytes;
     }
     return 0;
 }

@@ -20,18 +20,20 @@ class Texture : public Ref {
     Texture(std::string name, std::string path, int width, int height);
     // A render target's texture: pixels live with the renderer only.
     Texture(std::string name, int width, int height);
+    // A picture the pack lacks, drawn as a plain card of this size with its name.
+    static RefPtr<Texture> placeholder(std::string name, int width, int height);
     ~Texture() override;
 
     const std::string& name() const { return name_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    bool isRenderTarget() const { return path_.empty(); }
+    bool isRenderTarget() const { return path_.empty() && !placeholder_; }
     // Unique for the run, and rising; renderers key their GPU copies by it.
     std::uint64_t id() const { return id_; }
     // The id the newest texture got: renderers tell from it that none came since they looked.
     static std::uint64_t newestId();
-    // Decoded pixels (decoded once); empty for render targets or broken files, which say so
-    // once on stderr.
+    // Decoded pixels (decoded once); empty for render targets. A file that will not decode
+    // says so once on stderr and shows as a placeholder of its size.
     const Image& pixels();
     // Frees the decoded pixels once a renderer keeps its own copy; asked for again, they are
     // decoded again.
@@ -48,6 +50,7 @@ class Texture : public Ref {
     std::uint64_t id_;
     bool decoded_ = false;
     bool warned_ = false;
+    bool placeholder_ = false;
     Image pixels_;
 };
 
@@ -66,8 +69,9 @@ class TextureCache {
   public:
     explicit TextureCache(std::string assetDir);
     ~TextureCache();
-    // The picture, or null (with one warning line on stderr per file) when it is missing or
-    // broken.
+    // The picture. One that is missing or broken says so once on stderr, and is a placeholder
+    // of the size the pack's manifest (manifest.txt in the folder) gives it, or null when the
+    // manifest does not list it.
     RefPtr<Texture> get(const std::string& name);
     // Drops textures nothing but the cache holds.
     void purgeUnused();
@@ -79,8 +83,11 @@ class TextureCache {
     std::string pathOf(const std::string& name) const;
 
   private:
+    RefPtr<Texture> placeholderFor(const std::string& name);
     std::string dir_;
     std::unordered_map<std::string, RefPtr<Texture>> cache_;
+    bool manifestRead_ = false;
+    std::unordered_map<std::string, std::pair<int, int>> manifestSizes_;
     std::set<std::string> requested_;
     std::set<std::string> missing_;
 };
