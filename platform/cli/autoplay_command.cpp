@@ -126,9 +126,11 @@ class LabelWatch {
 }  // namespace
 
 int runAutoplay(const Args& args) {
-    const Options opts(args, {"out", "assets"}, 0);
+    const Options opts(args, {"out", "assets", "picture-budget"}, 0);
     const std::string out = opts.get("out", "out/autoplay");
     const std::string assets = opts.get("assets", defaultAssetDir());
+    SessionConfig config{assets, "", 1, true};
+    config.pictureBudget = pictureBudget(opts);
     if (auto problem = assetDirProblem(assets)) {
         complain("autoplay", *problem);
         return 1;
@@ -153,11 +155,13 @@ int runAutoplay(const Args& args) {
     resetGlobalsForNewProcess();
     AskedFiles asked;
     std::unique_ptr<Session> session;
+    config.storePath = store.path();
     try {
-        session = std::make_unique<Session>(SessionConfig{assets, store.path(), 1, true}, &asked);
+        session = std::make_unique<Session>(config, &asked);
     } catch (const std::runtime_error& e) {
         complain("autoplay", std::string(e.what()) + "; playing on without screenshots");
-        session = std::make_unique<Session>(SessionConfig{assets, store.path(), 1, false}, &asked);
+        config.render = false;
+        session = std::make_unique<Session>(config, &asked);
     }
     LabelWatch labels(assets);
     const autoplay::Playthrough played = autoplay::playThrough(

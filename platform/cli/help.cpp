@@ -19,6 +19,13 @@ OptionHelp assetsOption(const std::string& assetDir) {
     return {"--assets DIR", "the folder of pictures, sounds and particle files", assetDir};
 }
 
+OptionHelp pictureBudgetOption() {
+    return {"--picture-budget MIB",
+            "the decoded pictures held for drawing at once, 1 to 1048576; past it the least "
+            "recently drawn are let go and decoded again when drawn",
+            "512"};
+}
+
 constexpr std::size_t kPageWidth = 96;
 
 // `text` in lines of at most kPageWidth, broken between words, each after the first indented
@@ -85,7 +92,7 @@ std::vector<CommandHelp> commandHelp(const std::string& assetDir) {
         {"sim",
          "a script run headless, its event log on standard output",
          "sim --script FILE [--assets DIR] [--store FILE] [--seed N] [--ads LIST] [--out DIR]\n"
-         "                    [--events KINDS] [--hints] [--standin-ads]",
+         "                    [--events KINDS] [--hints] [--standin-ads] [--picture-budget MIB]",
          "Runs a script headless in frames of exactly 1/60 s and prints what the game did as\n"
          "JSON Lines. The same script and seed always print the same log.",
          {{"--script FILE", "the script to run; - reads standard input", "none: required"},
@@ -104,14 +111,17 @@ std::vector<CommandHelp> commandHelp(const std::string& assetDir) {
            "all, polls included"},
           {"--hints", kHintsWhat + std::string(" in screenshots"), "off"},
           {"--standin-ads", kStandInAdsWhat + std::string("; not with --ads or ad commands"),
-           "off: the script's ads"}}},
+           "off: the script's ads"},
+          pictureBudgetOption()}},
         {"autoplay",
          "the whole game played headless, a screenshot of every screen",
-         "autoplay [--out DIR] [--assets DIR]",
+         "autoplay [--out DIR] [--assets DIR] [--picture-budget MIB]",
          "Plays the whole game headless, title to the last level and back to the level map,\n"
          "writing a screenshot of every screen and a line per level. Exits 0 only if every\n"
          "level was completed.",
-         {{"--out DIR", "the folder for the screenshots", "out/autoplay"}, assetsOption(assetDir)}},
+         {{"--out DIR", "the folder for the screenshots", "out/autoplay"},
+          assetsOption(assetDir),
+          pictureBudgetOption()}},
         {"monkey",
          "random input across the whole game, with invariant checks",
          "monkey [--seed N] [--events N] [--slow-frame-ms N] [--record FILE] [--assets DIR]\n"

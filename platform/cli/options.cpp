@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/printable.h"
+#include "engine/renderer.h"
 
 namespace cli {
 
@@ -90,6 +91,12 @@ std::int64_t Options::number(const std::string& name, std::int64_t fallback, std
         throw UsageError("--" + name + " must be a whole number from " + std::to_string(lo) +
                          " to " + std::to_string(hi) + ", not " + shown(*text));
     return *v;
+}
+
+std::size_t pictureBudget(const Options& opts) {
+    const std::int64_t mib = opts.number(
+        "picture-budget", std::int64_t(engine::kDefaultPictureBudget >> 20), 1, 1 << 20);
+    return std::size_t(mib) << 20;
 }
 
 std::vector<AdPreload> parseAdList(const std::string& list) {

@@ -54,4 +54,8 @@ std::vector<AdPreload> parseAdList(const std::string& list);
 // "576x768" → {576, 768}. Throws UsageError.
 std::pair<int, int> parseWindowSize(const std::string& text);
 
+// --picture-budget MIB, in bytes: how much of the decoded pictures the renderer may hold at
+// once (512 MiB unless given). Throws UsageError.
+std::size_t pictureBudget(const Options& opts);
+
 }  // namespace cli

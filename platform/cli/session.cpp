@@ -49,6 +49,7 @@ Session::Session(const SessionConfig& config, engine::Trace* trace,
     if (view_) {
         b.renderer = view_->createRenderer();
         if (!b.renderer) throw std::runtime_error("the GL renderer could not be set up");
+        b.renderer->setPictureBudget(config.pictureBudget);
     }
     b.audio = engine::makeRecordingAudio(config.assetDir, trace);
     b.store =

@@ -4,6 +4,7 @@
 // draw in: natively a window-less GL context to render screenshots with, in a browser the
 // page's canvas.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "engine/ads.h"
 #include "engine/engine.h"
 #include "engine/jni.h"
+#include "engine/renderer.h"
 #include "java_side.h"
 #include "platform/host_core.h"
 #include "platform/java_standin.h"
@@ -31,6 +33,8 @@ struct SessionConfig {
     // moment, a full-screen ad takes the finger and the back key, a video pays out after its
     // countdown. Off: the scripted ads, which only the driver loads, rewards and closes.
     bool standInAds = false;
+    // Decoded pictures the renderer may hold at once (--picture-budget).
+    std::size_t pictureBudget = engine::kDefaultPictureBudget;
 };
 
 // Where a session draws, and what happens after each of its frames.

@@ -160,8 +160,9 @@ bool run(const Command& c, Session& s, EventLog& log, const std::string& outDir,
 }  // namespace
 
 int runSim(const Args& args) {
-    const Options opts(args, {"script", "assets", "store", "seed", "ads", "out", "events"}, 0,
-                       {"hints", "standin-ads"});
+    const Options opts(
+        args, {"script", "assets", "store", "seed", "ads", "out", "events", "picture-budget"}, 0,
+        {"hints", "standin-ads"});
     const bool standInAds = opts.has("standin-ads");
     if (standInAds && opts.get("ads"))
         throw UsageError(
@@ -254,10 +255,10 @@ int runSim(const Args& args) {
     log.setFilter(std::move(filter));
     resetGlobalsForNewProcess();
     try {
-        session =
-            std::make_unique<Session>(SessionConfig{assets, store, seed, script->hasScreenshot(),
-                                                    opts.has("hints"), standInAds},
-                                      &log);
+        SessionConfig config{assets,    store, seed, script->hasScreenshot(), opts.has("hints"),
+                             standInAds};
+        config.pictureBudget = pictureBudget(opts);
+        session = std::make_unique<Session>(config, &log);
     } catch (const std::runtime_error& e) {
         complain("sim", e.what());
         return 1;
