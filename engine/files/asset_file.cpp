@@ -45,8 +45,8 @@ bool load(const std::string& path, AssetKind kind, bool whole, std::size_t count
 }  // namespace
 
 std::string files::tooLargeReason(std::size_t cap, const char* what) {
-    const std::string amount = cap >= (1u << 20) ? std::to_string(cap >> 20) + " MiB"
-                                                 : std::to_string(cap >> 10) + " KiB";
+    const std::string amount =
+        cap >= (1u << 20) ? std::to_string(cap >> 20) + " MiB" : std::to_string(cap >> 10) + " KiB";
     return "larger than the " + amount + " " + what + " may be";
 }
 

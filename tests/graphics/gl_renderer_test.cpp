@@ -245,7 +245,7 @@ TEST_F(DrawTest, PicturesDrawOnlyOnceUploadedAndABrokenOneWarnsOnce) {
     const Image img = frame();
     EXPECT_EQ(pixelAt(img, 300, 400), kGreen);
     EXPECT_EQ(pixelAt(img, 620, 620), (Color{120, 120, 120, 255}));  // its rim
-    EXPECT_FALSE(uploadWanted(*r));  // neither is asked for again
+    EXPECT_FALSE(uploadWanted(*r));                                  // neither is asked for again
 
     // After a lost device both are asked for again; the broken one does not warn twice.
     r->deviceLost(true);

@@ -91,9 +91,9 @@ TEST(Command, AutoplayPlaysEveryLevelWithAPictureOfEachPanelMissing) {
     const char* const gone[] = {
         "MSPlay.png",        // the title's Play
         "UI_NextLevel.png",  // 1: the chat's Next, and the map's arrows
-        "DtPanTool1.png",    "ENUTool1.png",     "CVMBtn_1.png",     "HandM_SPObj_9.png",
-        "HlMkRWatP1.png",    "SBtmTool_1.png",   "BSpaTrimP.png",    "DUB_MBtn1.png",
-        "M_BPanObj_1.png",   "DU_MBtn1.png",     "Baju_Pan1.png",    "HandOrnaP1.png",
+        "DtPanTool1.png",   "ENUTool1.png",   "CVMBtn_1.png",  "HandM_SPObj_9.png",
+        "HlMkRWatP1.png",   "SBtmTool_1.png", "BSpaTrimP.png", "DUB_MBtn1.png",
+        "M_BPanObj_1.png",  "DU_MBtn1.png",   "Baju_Pan1.png", "HandOrnaP1.png",
         "MndpBTool1.png",
     };
     for (const char* name : gone) ASSERT_TRUE(fs::remove(dir + "/" + name)) << name;
@@ -105,6 +105,33 @@ TEST(Command, AutoplayPlaysEveryLevelWithAPictureOfEachPanelMissing) {
         EXPECT_NE(at, std::string::npos) << name << "\n" << r.err;
         EXPECT_EQ(r.err.find(warning, at + 1), std::string::npos) << name << " warned twice";
     }
+}
+
+// Held to a budget far below what a level shows, the renderer lets pictures go and decodes them
+// again as they are drawn: every screen is the same, and it says so once. The real pack keeps
+// within the default without a word.
+TEST(Command, AutoplayUnderASmallPictureBudgetDrawsEveryScreenTheSame) {
+    namespace fs = std::filesystem;
+    const std::string full = scratchDir() + "/full", small = scratchDir() + "/small";
+    const Outcome a = velorine({"autoplay", "--assets", assetDir(), "--out", full});
+    const Outcome b =
+        velorine({"autoplay", "--assets", assetDir(), "--out", small, "--picture-budget", "8"});
+    EXPECT_EQ(a.code, 0) << a.out << a.err;
+    EXPECT_EQ(b.code, 0) << b.out << b.err;
+    EXPECT_EQ(a.err.find("decoded pictures"), std::string::npos) << a.err;
+    const std::size_t said = b.err.find("warning: pictures: more than the 8 MiB");
+    EXPECT_NE(said, std::string::npos) << b.err;
+    EXPECT_EQ(b.err.find("warning: pictures:", said + 1), std::string::npos) << b.err;
+    int screens = 0;
+    for (const auto& f : fs::directory_iterator(full)) {
+        ++screens;
+        std::ifstream x(f.path(), std::ios::binary),
+            y(small + "/" + f.path().filename().string(), std::ios::binary);
+        const std::string left{std::istreambuf_iterator<char>(x), {}},
+            right{std::istreambuf_iterator<char>(y), {}};
+        EXPECT_TRUE(!left.empty() && left == right) << f.path().filename();
+    }
+    EXPECT_EQ(screens, 55);
 }
 
 // The limit is wall time, so the test sets one every update is over, not a slow machine.

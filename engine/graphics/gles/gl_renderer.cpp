@@ -447,7 +447,8 @@ void GlesRenderer::keepToBudget() {
     }
     std::vector<std::pair<std::uint64_t, std::uint64_t>> byAge;  // last drawn, id
     for (const auto& [id, g] : textures_)
-        if (!g.target && g.texture != 0 && g.lastDrawn < frameNo_) byAge.emplace_back(g.lastDrawn, id);
+        if (!g.target && g.texture != 0 && g.lastDrawn < frameNo_)
+            byAge.emplace_back(g.lastDrawn, id);
     std::sort(byAge.begin(), byAge.end());
     if (!byAge.empty()) flushBatch();  // held quads may show them
     for (const auto& [age, id] : byAge) {
@@ -520,8 +521,7 @@ void GlesRenderer::drawQuad(Texture* texture, const Quad& quad, BlendFunc blend,
     const QuadBounds bounds = boundsOf(quad);
     if (outOfSight(bounds, targets_.empty() ? frame_ : targets_.back())) return;
     if (lookingAhead_) {
-        if (texture && !texture->isRenderTarget() && !textures_.count(texture->id()))
-            want(texture);
+        if (texture && !texture->isRenderTarget() && !textures_.count(texture->id())) want(texture);
         return;
     }
     // A target cannot be read while it is being drawn into.

@@ -36,7 +36,8 @@ class GlRenderer : public Renderer {
     // A usable context is current again: the programs, buffers and render targets are made anew
     // and each target is drawn back as it was left (its clear, then what was drawn into it since,
     // from a copy of its pixels where that list grew long); pictures are wanted again as frames
-    // show them, and targets drawn from pictures are drawn back once those are uploaded. False, with a line on stderr, when the programs cannot be built.
+    // show them, and targets drawn from pictures are drawn back once those are uploaded. False,
+    // with a line on stderr, when the programs cannot be built.
     virtual bool deviceRestored() = 0;
     virtual bool deviceIsLost() const = 0;
 };
