@@ -48,6 +48,8 @@ click 384 382 3      # level 1 in the middle of the map: the chat
 for _ in 1 2 3 4 5; do click 700 806 0.8; done   # Next through the chat
 xdotool key --window "$window" Escape           # back to the map
 sleep 3
+xdotool key --window "$window" F3               # the map at rest, as the window shows it
+sleep 0.5
 click 700 502 1.5    # the arrow, twice: level 3
 click 700 502 1.5
 click 384 382 3      # the engagement
@@ -78,6 +80,35 @@ if ! cmp -s "$out/live.jsonl" "$out/replay.jsonl"; then
   exit 1
 fi
 [ "$scenes" -ge 7 ] || { echo "only $scenes scene events: the session did not get far"; exit 1; }
+# The same frame drawn by the replay looks as the window showed it (the window's banner strip
+# aside: the replay's scripted ads draw nothing).
+shot=$(ls "$out"/frame-*.png 2>/dev/null | head -n 1)
+[ -n "$shot" ] || { echo "F3 wrote no picture"; exit 1; }
+frame=$(basename "$shot" .png | sed 's/frame-//')
+awk -v f="$frame" '!done && $1 == "at" && $2 ~ /^[0-9]+$/ && $2 + 0 > f {
+  print "at " f " screenshot " "replay-frame.png"; done = 1 } { print }' \
+  "$out/recording.txt" >"$out/with-shot.txt"
+"$exe" sim --script "$out/with-shot.txt" --out "$out" >/dev/null 2>"$out/shot.err" ||
+  { echo "the replay's screenshot failed"; cat "$out/shot.err"; exit 1; }
+node -e '
+const fs = require("fs");
+const { decode } = require(process.argv[1]);
+const a = decode(fs.readFileSync(process.argv[2])), b = decode(fs.readFileSync(process.argv[3]));
+// Mean channel difference over a grid of cells, above the bottom eighth.
+let sum = 0, n = 0;
+for (let cy = 0; cy < 112; cy++) for (let cx = 0; cx < 96; cx++) for (let c = 0; c < 3; c++) {
+  const at = (img) => {
+    const x = Math.floor((cx + 0.5) * img.width / 96), y = Math.floor((cy + 0.5) * img.height / 128);
+    return img.px[(y * img.width + x) * 4 + c];
+  };
+  sum += Math.abs(at(a) - at(b)); n++;
+}
+const mean = sum / n;
+console.log("window against replay at the same frame: mean channel difference " + mean.toFixed(2));
+process.exit(mean < 6 ? 0 : 1);
+' "$(cd "$(dirname "$0")/../web/lib" && pwd)/png.js" "$shot" "$out/replay-frame.png" ||
+  { echo "the replay's picture of frame $frame is not the window's"; exit 1; }
+
 saved=$(ls "$out"/recording-*.txt 2>/dev/null | head -n 1)
 [ -n "$saved" ] || { echo "F2 wrote no recording beside the store"; exit 1; }
 "$exe" sim --script "$saved" >/dev/null 2>"$out/saved.err" ||

@@ -419,6 +419,14 @@ void DesktopHost::handle(const SDL_Event& e) {
             } else if (e.key.keysym.sym == SDLK_F2) {
                 if (const std::optional<std::string> path = saveRecording())
                     core_->notify({"Recording saved", *path});
+            } else if (e.key.keysym.sym == SDLK_F3) {
+                // The picture on screen, named by its frame: a replay's screenshot of that frame
+                // is held against it.
+                const std::string file = (std::filesystem::path(recordingFolder_) /
+                                          ("frame-" + std::to_string(core_->steps()) + ".png"))
+                                             .string();
+                if (writePng(file, screenshot()))
+                    std::fprintf(stderr, "velorine: the window's picture is in %s\n", file.c_str());
             } else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
                        e.key.keysym.sym == SDLK_AC_BACK)
                 core_->back();

@@ -1,7 +1,8 @@
 #pragma once
 // The game in a desktop window: SDL2 with an OpenGL ES 2 context, the engine on its real back
 // ends and the Java side on an embedded JVM. The mouse is one finger; Escape and Backspace are
-// the back key; F1 shows or hides the hints overlay; F2 saves the recording of the last minutes.
+// the back key; F1 shows or hides the hints overlay; F2 saves the recording of the last minutes;
+// F3 saves the picture on screen with its frame.
 
 #include <string>
 
