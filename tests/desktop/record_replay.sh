@@ -2,12 +2,13 @@
 # A session played in the real window with the mouse (xdotool, as a player's hand would) through
 # the title, the map and part of two levels, recorded and logged; then the recording replayed
 # headless by `velorine sim`: the two event logs must be the same, line for line.
-# Run under a virtual X server (under_xvfb.sh). Exit 77 (skipped) without xdotool.
+# Run under a virtual X server (under_xvfb.sh). Exit 77 (skipped) without xdotool or node.
 # usage: record_replay.sh VELORINE OUT_DIR
 set -eu
 exe=$1
 out=$2
 command -v xdotool >/dev/null 2>&1 || { echo "xdotool is not installed: skipped"; exit 77; }
+command -v node >/dev/null 2>&1 || { echo "node is not installed (it compares the pictures): skipped"; exit 77; }
 rm -rf "$out"
 mkdir -p "$out"
 
