@@ -20,21 +20,12 @@ const { serve } = require('./lib/server');
 const { GamePage, sleep } = require('./lib/game_page');
 const { check, expect, report, run } = require('./lib/checks');
 const { matchNativeTitle } = require('./lib/native_title');
+const { AT } = require('./lib/points');
 
 const root = path.resolve(__dirname, '..', '..');
 const site = path.resolve(process.env.VELORINE_SITE || path.join(root, 'build-web', 'site'));
 const velorine = path.resolve(process.env.VELORINE_BIN || path.join(root, 'build', 'velorine'));
 
-// Where the native runs tap, in design points (768 x 1024, y up): the middles of the boxes a
-// `velorine sim` dump gives at rest.
-const AT = {
-  play: [145, 522], // title: MSPlay
-  mapRight: [700, 502], // level map: the right arrow
-  mapLeft: [70, 502], // and the left one
-  mapMiddle: [384, 382], // the level button in the middle
-  watch: [469, 408], // the rewarded pop-up's Watch
-  chatNext: [700, 806], // level 1: Next
-};
 // The title at rest once Play has come in: the page holds still on this frame (?freeze=), the
 // native screenshot is taken on the same one.
 const TITLE_FRAMES = 180;

@@ -22,12 +22,12 @@ const { GamePage, PHONE, sleep } = require('./lib/game_page');
 const png = require('./lib/png');
 const { check, expect, report, run } = require('./lib/checks');
 const { matchNativeTitle } = require('./lib/native_title');
+const { AT } = require('./lib/points');
 
 const root = path.resolve(__dirname, '..', '..');
 const site = path.resolve(process.env.VELORINE_SITE || path.join(root, 'build-web', 'site'));
 const velorine = path.resolve(process.env.VELORINE_BIN || path.join(root, 'build', 'velorine'));
 
-const AT = { play: [145, 522] };  // the title's Play, in design points
 // The line the issue calls fast 3G: 150 ms each way, 1.6 Mbit/s down.
 const FAST_3G = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
 const NO_LIMITS = { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 };

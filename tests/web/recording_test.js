@@ -17,18 +17,12 @@ const { findChromium, launch } = require('./lib/browser');
 const { serve } = require('./lib/server');
 const { GamePage, sleep } = require('./lib/game_page');
 const { check, expect, run } = require('./lib/checks');
+const { AT } = require('./lib/points');
 
 const root = path.resolve(__dirname, '..', '..');
 const site = path.resolve(process.env.VELORINE_SITE || path.join(root, 'build-web', 'site'));
 const velorine = path.resolve(process.env.VELORINE_BIN || path.join(root, 'build', 'velorine'));
 
-// Design points (768 x 1024, y up), as browser_test.js taps them.
-const AT = {
-  play: [145, 522],
-  mapRight: [700, 502],
-  mapMiddle: [384, 382],
-  chatNext: [700, 806],
-};
 // Banners and videos load, interstitials do not: one would take the first tap back on the map.
 const ADS = 'admob:banner,rewarded;java:banner,rewarded';
 

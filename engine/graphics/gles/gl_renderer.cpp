@@ -147,6 +147,17 @@ struct Destination {
     bool depth = false;  // has a depth buffer
 };
 
+// A render target as a destination: its own pixels are its design units.
+Destination targetDestination(Texture* target, GLuint framebuffer, int width, int height) {
+    Destination d;
+    d.target = target;
+    d.framebuffer = framebuffer;
+    d.width = width;
+    d.height = height;
+    d.design = {float(width), float(height)};
+    return d;
+}
+
 // Exact fit: the design area fills the destination, stretched in x and y on its own.
 void setDesignToClip(GLint transform, const Destination& d) {
     const float w = d.design.width > 0 ? d.design.width : 1.f;
@@ -693,25 +704,14 @@ void GlesRenderer::targetBegin(Texture* target) {
         // Only noted: what is drawn into it is logged for the new context.
         if (!target || !target->isRenderTarget() || target->width() <= 0 || target->height() <= 0)
             return;
-        Destination d;
-        d.target = target;
-        d.width = target->width();
-        d.height = target->height();
-        d.design = {float(d.width), float(d.height)};
-        targets_.push_back(std::move(d));
+        targets_.push_back(targetDestination(target, 0, target->width(), target->height()));
         return;
     }
     redrawIfPending(target);
     GpuTexture* g = resolveTarget(target);
     if (!g) return;
     flushBatch();
-    Destination d;
-    d.target = target;
-    d.framebuffer = g->framebuffer;
-    d.width = g->width;
-    d.height = g->height;
-    d.design = {float(g->width), float(g->height)};
-    targets_.push_back(std::move(d));
+    targets_.push_back(targetDestination(target, g->framebuffer, g->width, g->height));
     // Targets are drawn into outside frames too, so the pipeline may not be set up yet.
     bindPipeline();
     applyDestination();
@@ -1205,13 +1205,7 @@ void GlesRenderer::redrawTarget(Texture* target, TargetLog& log, bool waitForPic
         applyDestination();
         return;
     }
-    Destination d;
-    d.target = target;
-    d.framebuffer = g->framebuffer;
-    d.width = g->width;
-    d.height = g->height;
-    d.design = {float(g->width), float(g->height)};
-    targets_.push_back(std::move(d));
+    targets_.push_back(targetDestination(target, g->framebuffer, g->width, g->height));
     bindPipeline();
     applyDestination();
     for (const TargetDraw& draw : log.draws) {
