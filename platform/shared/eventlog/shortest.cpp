@@ -47,7 +47,11 @@ std::string fixedFrom(double v, const std::string& d, int e, bool negative) {
 std::string scientificFrom(const std::string& d, int e, bool negative) {
     std::string s = negative ? "-" : "";
     s += d[0];
-    if (d.size() > 1) s += "." + d.substr(1);
+    if (d.size() > 1) {
+        // Appended in two steps: GCC 12 at -O3 misreads `"." + d.substr(1)` as an overlapping copy.
+        s += '.';
+        s.append(d, 1, std::string::npos);
+    }
     char exp[16];
     std::snprintf(exp, sizeof exp, "e%c%02d", e < 0 ? '-' : '+', e < 0 ? -e : e);
     return s + exp;
