@@ -41,10 +41,11 @@ WEB_BUILD_DIR="$out" bash "$root/scripts/web_deps.sh"
 
 # The optimiser's JavaScript passes load Debian's acorn from here.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-if [ ! -f "$out/build.ninja" ]; then
-  emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_PREFIX_PATH="$out/deps" -DVELORINE_ASSET_DIR="$native/assets" >/dev/null
-fi
+# Built for size, across the whole program at link time: on a phone's line the wasm's bytes are
+# most of the wait for the title. Configured every time, so an older build-web/ picks it up.
+emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+  "-DCMAKE_C_FLAGS_MINSIZEREL=-Oz -DNDEBUG -flto" "-DCMAKE_CXX_FLAGS_MINSIZEREL=-Oz -DNDEBUG -flto" \
+  -DCMAKE_PREFIX_PATH="$out/deps" -DVELORINE_ASSET_DIR="$native/assets" >/dev/null
 cmake --build "$out" --target velorine_web -j "$(nproc)"
 
 site="$out/site"

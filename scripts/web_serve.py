@@ -114,7 +114,8 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
             hit = self.gzip_cache.get(full)
             if hit and hit[0] == mtime:
                 return hit[1]
-        packed = gzip.compress(body, compresslevel=6, mtime=0)
+        # Packed once per file and kept, so the smallest form costs nothing after the first ask.
+        packed = gzip.compress(body, compresslevel=9, mtime=0)
         with self.gzip_lock:
             self.gzip_cache[full] = (mtime, packed)
         return packed
