@@ -148,8 +148,9 @@ TEST(Command, TheMonkeyFailsOnAFrameOverItsLimitNamingSeedAndEvent) {
 }
 
 TEST(Command, TheMonkeyIsRepeatableBySeed) {
-    const std::vector<std::string> args{"monkey", "--seed",   "3",       "--events",
-                                        "400",    "--assets", assetDir()};
+    // Not a speed check: a busy machine may take long over a frame.
+    const std::vector<std::string> args{"monkey",          "--seed", "3",        "--events", "400",
+                                        "--slow-frame-ms", "60000",  "--assets", assetDir()};
     const Outcome a = velorine(args);
     ASSERT_EQ(a.code, 0) << a.err;
     EXPECT_NE(a.out.find("seed 3, 400 events"), std::string::npos) << a.out;
