@@ -80,6 +80,16 @@ StoredText readCapped(const std::string& path) {
     return out;
 }
 
+}  // namespace
+
+std::string storeKeyLines(const std::string& path) {
+    const StoredText stored = readCapped(path);
+    if (stored.kind != StoredText::Kind::Text || stored.cut) return "";
+    return storeKeyLinesOfText(stored.text);
+}
+
+namespace {
+
 // The new file takes the old one's permissions; a first one is private to the player.
 mode_t modeFor(const std::string& path) {
     struct stat st {};

@@ -80,6 +80,12 @@ std::optional<StoreContents> parseStore(const std::string& text) {
     return c;
 }
 
+std::string storeKeyLinesOfText(const std::string& text) {
+    const std::optional<StoreContents> c = parseStore(text);
+    if (!c) return "";
+    return formatStore(*c).substr(kHeader.size() + 1);
+}
+
 std::string formatStore(const StoreContents& c) {
     std::string out(kHeader);
     out += '\n';

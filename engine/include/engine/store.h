@@ -37,6 +37,12 @@ bool isValidStoreKey(const std::string& key);
 // alone: not a store file, or not readable. Nothing when it is a store or does not exist.
 std::optional<std::string> notAStoreFile(const std::string& path);
 
+// The keys a store at `path` starts with, as its file's lines after the header ("b KEY 1",
+// "i KEY 3"), read as the store reads them: empty when missing, damaged or not a store.
+std::string storeKeyLines(const std::string& path);
+// The same from the store's text, as the browser keeps it.
+std::string storeKeyLinesOfText(const std::string& text);
+
 // File-backed store; an empty path keeps everything in memory.
 std::unique_ptr<Store> makeFileStore(const std::string& path, Trace* trace);
 // Browser build only: the same text in the page's local storage under `key`.

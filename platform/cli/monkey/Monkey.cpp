@@ -19,6 +19,7 @@
 #include "dump.h"
 #include "engine/input.h"
 #include "engine/layer.h"
+#include "engine/store.h"
 #include "frame/FrameConstants.h"
 #include "options.h"
 #include "paths.h"
@@ -133,7 +134,7 @@ class Monkey {
         guard_.arm();
         // A replay starts from this launch, on the store as it is now.
         recorder_ = std::make_unique<velorine::Recorder>(
-            velorine::RecordingHeader{pack_, seed_, 0, 0, velorine::storeLinesOf(store_)});
+            velorine::RecordingHeader{pack_, seed_, 0, 0, engine::storeKeyLines(store_)});
         guard_.setRecording(recordingPath_.c_str(), &Monkey::writeRecording, this);
         session_ = std::make_unique<Session>(
             SessionConfig{assets_, store_, seed_, false, false, standInAds_}, &scenes_);

@@ -16,6 +16,7 @@
 #include "app/GameApp.h"
 #include "engine/gl_renderer.h"
 #include "engine/image.h"
+#include "engine/store.h"
 #include "event_log.h"
 #include "java_classes.h"
 #include "platform/ad_list.h"
@@ -138,10 +139,10 @@ std::unique_ptr<DesktopHost> DesktopHost::open(const DesktopOptions& options,
     // Every play is recorded: the whole of it for --record, else the last minutes.
     DesktopHost* self = host.get();
     const std::uint32_t seed = std::random_device{}();
-    host->recording_ =
-        std::make_unique<SessionRecording>(RecordingHeader{packHash(assets), seed, options.width,
-                                                           options.height, storeLinesOf(*store)},
-                                           options.record.empty() ? Recorder::kLastMinutes : 0);
+    host->recording_ = std::make_unique<SessionRecording>(
+        RecordingHeader{packHash(assets), seed, options.width, options.height,
+                        engine::storeKeyLines(*store)},
+        options.record.empty() ? Recorder::kLastMinutes : 0);
     host->recording_->follow([self] { return self->core_ ? self->core_->steps() : 0; });
     host->recordingFolder_ = std::filesystem::path(*store).parent_path().string();
     if (!options.log.empty()) {

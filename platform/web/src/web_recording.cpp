@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/store.h"
 #include "event_log.h"
 #include "web_host.h"
 
@@ -41,7 +42,7 @@ RecordingHeader headerNow(std::uint32_t seed) {
     h.windowWidth = static_cast<int>(w + 0.5);
     h.windowHeight = static_cast<int>(hgt + 0.5);
     if (char* store = velorine_recording_store()) {
-        h.storeLines = storeLinesOfText(store);
+        h.storeLines = engine::storeKeyLinesOfText(store);
         std::free(store);
     }
     return h;

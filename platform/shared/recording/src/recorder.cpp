@@ -224,35 +224,6 @@ std::string packHash(const std::string& dir) {
     return buf;
 }
 
-std::string storeLinesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "";
-    std::ostringstream text;
-    text << in.rdbuf();
-    return storeLinesOfText(text.str());
-}
-
-std::string storeLinesOfText(const std::string& text) {
-    std::istringstream in(text);
-    std::string title;
-    if (!std::getline(in, title) || title != "velorine-store 1") return "";
-    std::string out;
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        std::string type, key, value, more;
-        words >> type >> key >> value;
-        // Anything the store would not read makes it read as empty: so does the recording.
-        const bool number =
-            !value.empty() &&
-            value.find_first_not_of("0123456789", value[0] == '-') == std::string::npos &&
-            value != "-";
-        const bool ok = type == "b" ? value == "0" || value == "1" : type == "i" && number;
-        if (!ok || key.empty() || (words >> more)) return "";
-        out += line + "\n";
-    }
-    return out;
-}
-
 std::string recordingFileName() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};

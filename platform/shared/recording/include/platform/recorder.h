@@ -96,10 +96,6 @@ std::string formatCoordinate(float v);
 // 16 hex digits (FNV-1a, 64 bits). Empty when the folder cannot be read.
 std::string packHash(const std::string& dir);
 
-// The store file's lines after its title, to name in a header; empty for a missing file.
-std::string storeLinesOf(const std::string& path);
-// The same from the store's text.
-std::string storeLinesOfText(const std::string& text);
 
 // `recording-YYYYMMDD-HHMMSS.txt` for now, in local time.
 std::string recordingFileName();
